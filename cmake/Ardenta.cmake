@@ -1,0 +1,60 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# ard_add_bundle(NAME IDENTIFIER id FACTORY_UUID uuid FACTORY_FUNCTION fn HELP_BOOK name
+#                EXPORTS file RESOURCES dir)
+# Makes a MODULE library placed at bundles/NAME.plugin/Contents/Linux/NAME.so with a
+# generated Info.plist and the resources folder copied beside it.
+function(ard_add_bundle name)
+  cmake_parse_arguments(B "" "IDENTIFIER;FACTORY_UUID;FACTORY_FUNCTION;HELP_BOOK;EXPORTS;RESOURCES" "" ${ARGN})
+  set(contents ${ARD_BUNDLE_DIR}/${name}.plugin/Contents)
+  add_library(${name} MODULE)
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${contents}/Linux
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${B_EXPORTS}" "LINKER:--no-undefined")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${B_EXPORTS})
+  target_link_libraries(${name} PRIVATE ardenta-common ardenta-platform)
+  set(BUNDLE_NAME ${name})
+  set(BUNDLE_IDENTIFIER ${B_IDENTIFIER})
+  set(BUNDLE_FACTORY_UUID ${B_FACTORY_UUID})
+  set(BUNDLE_FACTORY_FUNCTION ${B_FACTORY_FUNCTION})
+  set(BUNDLE_HELP_BOOK ${B_HELP_BOOK})
+  set(BUNDLE_VERSION ${PROJECT_VERSION})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/Info.plist.in ${contents}/Info.plist @ONLY)
+  if(EXISTS ${B_RESOURCES})
+    add_custom_target(${name}-resources ALL
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${B_RESOURCES} ${contents}/Resources
+      COMMENT "Copying ${name} resources")
+    add_dependencies(${name} ${name}-resources)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ARD_BUNDLES ${name})
+endfunction()
+
+# ard_add_test(NAME SOURCES... [LIBS libs...])
+function(ard_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    ARD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ARD_BINARY_DIR="${CMAKE_BINARY_DIR}" ARD_BUNDLE_DIR="${ARD_BUNDLE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ARD_BUNDLE_DIR=${ARD_BUNDLE_DIR}")
+endfunction()
+
+# ard_add_fuzzer(NAME SOURCES... [LIBS libs...]) — libFuzzer target, clang only.
+function(ard_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES} ${F_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+endfunction()
+
+# ard_add_benchmark(NAME SOURCES... [LIBS libs...])
+function(ard_add_benchmark name)
+  cmake_parse_arguments(BM "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${BM_SOURCES} ${BM_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${BM_LIBS})
+  target_compile_definitions(${name} PRIVATE ARD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ARD_BUNDLE_DIR="${ARD_BUNDLE_DIR}")
+endfunction()

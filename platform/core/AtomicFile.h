@@ -1,0 +1,20 @@
+// Whole-file reads and crash-safe writes: a write goes to a temporary file in the same
+// folder, is flushed to disk and then replaces the target by rename, so a reader sees
+// the old file or the new one, never a torn one.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ard::file {
+
+struct WriteOptions {
+    bool noFollowSymlinks = false;  // refuse when the target is a symbolic link
+    unsigned mode = 0644;           // permissions of a newly created file
+};
+
+std::optional<std::string> readAll(const std::string& path, std::string* error = nullptr, bool noFollow = false);
+bool writeAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                     const WriteOptions& options = {});
+
+}  // namespace ard::file

@@ -1,0 +1,164 @@
+#include "platform/core/Bundle.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "platform/core/PropertyList.h"
+
+namespace ard {
+
+namespace {
+std::mutex gBundlesMutex;
+std::map<std::string, std::shared_ptr<Bundle>>& openBundles() {
+    static std::map<std::string, std::shared_ptr<Bundle>> bundles;
+    return bundles;
+}
+
+bool exists(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+std::string canonical(const std::string& p) {
+    char* r = ::realpath(p.c_str(), nullptr);
+    if (!r) return p;
+    std::string out = r;
+    std::free(r);
+    return out;
+}
+
+void addLanguage(std::vector<std::string>& out, std::string tag) {
+    auto cut = tag.find_first_of(".@");
+    if (cut != std::string::npos) tag.resize(cut);
+    if (tag.empty() || tag == "C" || tag == "POSIX") return;
+    auto push = [&](const std::string& t) {
+        for (const auto& o : out) if (o == t) return;
+        out.push_back(t);
+    };
+    push(tag);
+    auto us = tag.find('_');
+    if (us != std::string::npos) push(tag.substr(0, us));
+}
+}  // namespace
+
+std::vector<std::string> preferredLanguages() {
+    std::vector<std::string> out;
+    if (const char* l = std::getenv("LANGUAGE"); l && *l) {
+        std::string s = l;
+        std::size_t start = 0;
+        while (start <= s.size()) {
+            auto colon = s.find(':', start);
+            addLanguage(out, s.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+            if (colon == std::string::npos) break;
+            start = colon + 1;
+        }
+    }
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* v = std::getenv(var); v && *v) {
+            addLanguage(out, v);
+            break;
+        }
+    }
+    bool hasEn = false;
+    for (const auto& o : out) hasEn |= (o == "en");
+    if (!hasEn) out.push_back("en");
+    return out;
+}
+
+std::shared_ptr<Bundle> Bundle::open(const std::string& path, std::string* error) {
+    std::string root = canonical(path);
+    {
+        std::lock_guard lock(gBundlesMutex);
+        if (auto it = openBundles().find(root); it != openBundles().end()) return it->second;
+    }
+    if (!exists(root)) {
+        if (error) *error = path + ": no such bundle folder";
+        return nullptr;
+    }
+    std::string infoPath = root + "/Contents/Info.plist";
+    if (!exists(infoPath)) {
+        if (error) *error = path + ": bundle has no Contents/Info.plist";
+        return nullptr;
+    }
+    auto r = plist::readFile(infoPath);
+    if (!r) {
+        if (error) *error = r.error;
+        return nullptr;
+    }
+    auto info = r.value->dictionary();
+    if (!info) {
+        if (error) *error = infoPath + ": the root is not a dictionary";
+        return nullptr;
+    }
+    std::shared_ptr<Bundle> b(new Bundle(root, info));
+    std::lock_guard lock(gBundlesMutex);
+    auto [it, inserted] = openBundles().emplace(root, b);
+    return it->second;
+}
+
+std::shared_ptr<Bundle> Bundle::findByIdentifier(const std::string& identifier) {
+    std::lock_guard lock(gBundlesMutex);
+    for (const auto& [p, b] : openBundles())
+        if (b->identifier() == identifier) return b;
+    return nullptr;
+}
+
+std::string Bundle::infoString(const std::string& key) const {
+    auto s = info_->getString(key);
+    return s ? *s : std::string();
+}
+
+std::string Bundle::identifier() const { return infoString("CFBundleIdentifier"); }
+
+std::string Bundle::executablePath() const {
+    auto exe = infoString("CFBundleExecutable");
+    return exe.empty() ? exe : path_ + "/Contents/Linux/" + exe;
+}
+
+std::vector<std::string> Bundle::languages() const {
+    auto langs = preferredLanguages();
+    auto dev = infoString("CFBundleDevelopmentRegion");
+    if (!dev.empty()) {
+        bool has = false;
+        for (const auto& l : langs) has |= (l == dev);
+        if (!has) langs.push_back(dev);
+    }
+    return langs;
+}
+
+DictionaryRef Bundle::table(const std::string& lang, const std::string& name) const {
+    std::string cacheKey = lang + "/" + name;
+    if (auto it = tables_.find(cacheKey); it != tables_.end()) return it->second;
+    DictionaryRef dict = Dictionary::create();
+    std::string file = resourcesPath() + "/" + lang + ".lproj/" + name + ".strings";
+    if (exists(file)) {
+        auto r = plist::readFile(file);
+        if (r && r.value->dictionary()) dict = r.value->dictionary();
+    }
+    tables_.emplace(cacheKey, dict);
+    return dict;
+}
+
+std::optional<std::string> Bundle::findLocalizedString(const std::string& key, const std::string& tableName) const {
+    for (const auto& lang : languages()) {
+        if (auto s = table(lang, tableName)->getString(key)) return *s;
+    }
+    return std::nullopt;
+}
+
+std::string Bundle::localizedString(const std::string& key, const std::string& tableName) const {
+    auto s = findLocalizedString(key, tableName);
+    return s ? *s : std::string(kStringNotFound);
+}
+
+std::string Bundle::resourcePath(const std::string& name) const {
+    for (const auto& lang : languages()) {
+        std::string p = resourcesPath() + "/" + lang + ".lproj/" + name;
+        if (exists(p)) return p;
+    }
+    std::string p = resourcesPath() + "/" + name;
+    return exists(p) ? p : std::string();
+}
+
+}  // namespace ard

@@ -1,0 +1,227 @@
+#include "platform/core/PropertyList.h"
+
+#include <plist/plist.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "platform/core/AtomicFile.h"
+
+namespace ard::plist {
+
+namespace {
+
+struct PlistFree {
+    void operator()(void* p) const { if (p) plist_free(static_cast<plist_t>(p)); }
+};
+using PlistHandle = std::unique_ptr<void, PlistFree>;
+
+struct Converter {
+    std::string error;
+
+    std::optional<Value> fromNode(plist_t node, int depth) {
+        if (depth > kMaxDepth) {
+            error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+            return std::nullopt;
+        }
+        switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            uint8_t b = 0;
+            plist_get_bool_val(node, &b);
+            return Value(b != 0);
+        }
+        case PLIST_UINT: {
+            uint64_t u = 0;
+            plist_get_uint_val(node, &u);
+            auto v = static_cast<std::int64_t>(u);
+            bool fits32 = v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+            return Value(Integer{v, std::uint8_t(fits32 ? 4 : 8)});
+        }
+        case PLIST_REAL: {
+            double d = 0;
+            plist_get_real_val(node, &d);
+            // A value that a float holds exactly was most likely written from one.
+            bool single = std::isfinite(d) && static_cast<double>(static_cast<float>(d)) == d;
+            return Value(Real{d, single});
+        }
+        case PLIST_STRING: {
+            char* s = nullptr;
+            plist_get_string_val(node, &s);
+            std::string out = s ? s : "";
+            std::free(s);
+            return Value(std::move(out));
+        }
+        case PLIST_DATA: {
+            char* bytes = nullptr;
+            uint64_t len = 0;
+            plist_get_data_val(node, &bytes, &len);
+            Data d(reinterpret_cast<std::uint8_t*>(bytes), reinterpret_cast<std::uint8_t*>(bytes) + len);
+            std::free(bytes);
+            return Value(std::move(d));
+        }
+        case PLIST_DATE: {
+            int32_t sec = 0, usec = 0;
+            plist_get_date_val(node, &sec, &usec);
+            return Value(Date{sec + usec / 1e6});
+        }
+        case PLIST_ARRAY: {
+            auto arr = Array::create();
+            uint32_t n = plist_array_get_size(node);
+            for (uint32_t i = 0; i < n; ++i) {
+                auto item = fromNode(plist_array_get_item(node, i), depth + 1);
+                if (!item) return std::nullopt;
+                arr->append(std::move(*item));
+            }
+            return Value(arr);
+        }
+        case PLIST_DICT: {
+            auto dict = Dictionary::create();
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            for (;;) {
+                char* key = nullptr;
+                plist_t val = nullptr;
+                plist_dict_next_item(node, it, &key, &val);
+                if (!val) {
+                    std::free(key);
+                    break;
+                }
+                auto item = fromNode(val, depth + 1);
+                std::string k = key ? key : "";
+                std::free(key);
+                if (!item) {
+                    std::free(it);
+                    return std::nullopt;
+                }
+                dict->set(std::move(k), std::move(*item));
+            }
+            std::free(it);
+            return Value(dict);
+        }
+        default:
+            error = "unsupported property-list element";
+            return std::nullopt;
+        }
+    }
+};
+
+plist_t toNode(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::None: return plist_new_string("");
+    case Value::Type::String: return plist_new_string(v.string()->c_str());
+    case Value::Type::Integer: return plist_new_uint(static_cast<uint64_t>(v.integer()->value));
+    case Value::Type::Real: {
+        // A 32-bit real is written as the float's exact value, so reading it back
+        // recognises it as one.
+        double d = v.real()->single ? static_cast<double>(static_cast<float>(v.real()->value)) : v.real()->value;
+        return plist_new_real(d);
+    }
+    case Value::Type::Boolean: return plist_new_bool(*v.boolean() ? 1 : 0);
+    case Value::Type::Data: {
+        const auto& d = *v.data();
+        return plist_new_data(reinterpret_cast<const char*>(d.data()), d.size());
+    }
+    case Value::Type::Date: {
+        double s = v.date()->seconds;
+        double whole = std::floor(s);
+        return plist_new_date(static_cast<int32_t>(whole), static_cast<int32_t>(std::lround((s - whole) * 1e6)));
+    }
+    case Value::Type::Array: {
+        plist_t arr = plist_new_array();
+        for (const auto& item : *v.array()) plist_array_append_item(arr, toNode(item));
+        return arr;
+    }
+    case Value::Type::Dictionary: {
+        // Keys go in sorted order, so the same value always gives the same file.
+        plist_t dict = plist_new_dict();
+        for (const auto& [k, item] : *v.dictionary()) plist_dict_set_item(dict, k.c_str(), toNode(item));
+        return dict;
+    }
+    }
+    return plist_new_string("");
+}
+
+// libplist does not say why XML failed to parse, so a well-formedness check with
+// pugixml comes first; it also measures the nesting before the recursive parser runs.
+std::string checkXml(std::string_view bytes) {
+    pugi::xml_document doc;
+    auto res = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_doctype);
+    if (!res) {
+        std::size_t line = 1, col = 1;
+        auto end = std::min<std::size_t>(static_cast<std::size_t>(res.offset), bytes.size());
+        for (std::size_t i = 0; i < end; ++i) {
+            if (bytes[i] == '\n') { ++line; col = 1; } else { ++col; }
+        }
+        return "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + res.description();
+    }
+    auto root = doc.child("plist");
+    if (!root) return "the root element is not <plist>";
+    // Iterative depth measurement.
+    std::vector<std::pair<pugi::xml_node, int>> stack{{root, 0}};
+    while (!stack.empty()) {
+        auto [n, d] = stack.back();
+        stack.pop_back();
+        if (d > kMaxDepth + 1) return "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+        for (auto c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) stack.emplace_back(c, d + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
+ReadResult parse(std::string_view bytes, std::string_view sourceName) {
+    ReadResult out;
+    auto fail = [&](const std::string& msg) {
+        out.error = std::string(sourceName) + ": " + msg;
+        return out;
+    };
+    if (bytes.size() > std::numeric_limits<uint32_t>::max()) return fail("file too large");
+    bool binary = bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist00", 8) == 0;
+    if (!binary) {
+        auto problem = checkXml(bytes);
+        if (!problem.empty()) return fail(problem);
+    }
+    plist_t raw = nullptr;
+    if (binary)
+        plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
+    else
+        plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
+    PlistHandle node(raw);
+    if (!node) return fail(binary ? "malformed binary property list" : "malformed XML property list");
+    Converter conv;
+    auto v = conv.fromNode(static_cast<plist_t>(node.get()), 0);
+    if (!v) return fail(conv.error);
+    out.value = std::move(v);
+    return out;
+}
+
+ReadResult readFile(const std::string& path) {
+    std::string err;
+    auto bytes = file::readAll(path, &err);
+    if (!bytes) {
+        ReadResult r;
+        r.error = err;
+        return r;
+    }
+    return parse(*bytes, path);
+}
+
+std::string toXml(const Value& value) {
+    PlistHandle node(toNode(value));
+    char* xml = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(static_cast<plist_t>(node.get()), &xml, &len);
+    std::string out(xml ? xml : "", len);
+    if (xml) plist_to_xml_free(xml);
+    return out;
+}
+
+bool writeFile(const std::string& path, const Value& value, std::string* error) {
+    return file::writeAtomically(path, toXml(value), error);
+}
+
+}  // namespace ard::plist

@@ -1,0 +1,32 @@
+// Property lists: XML and binary read through libplist, XML written with sorted keys.
+// Reading yields mutable containers. A file that is not a property list gives an error
+// naming the file and what the parser found; nothing is returned half-read.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Value.h"
+
+namespace ard::plist {
+
+struct ReadResult {
+    std::optional<Value> value;  // set on success
+    std::string error;           // "FILE: message" on failure
+    explicit operator bool() const { return value.has_value(); }
+};
+
+// Deepest container nesting accepted when reading; deeper input is refused.
+inline constexpr int kMaxDepth = 128;
+
+ReadResult parse(std::string_view bytes, std::string_view sourceName = "<memory>");
+ReadResult readFile(const std::string& path);
+
+// XML form of a value (an XML property-list document).
+std::string toXml(const Value& value);
+
+// Writes the XML form to path through a temporary file and rename. Returns false and
+// fills error when the file cannot be written; the old file is then left as it was.
+bool writeFile(const std::string& path, const Value& value, std::string* error = nullptr);
+
+}  // namespace ard::plist
