@@ -1,0 +1,174 @@
+#include "platform/system/SystemConfiguration.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace ard::system {
+
+namespace {
+
+// nullopt: not overridden; "" : overridden with "the system has none".
+std::optional<std::string> overrideFor(const char* variable) {
+    const char* v = std::getenv(variable);
+    if (!v) return std::nullopt;
+    return std::string(v);
+}
+
+std::optional<std::string> nonEmpty(std::optional<std::string> s) {
+    if (!s || s->empty()) return std::nullopt;
+    return s;
+}
+
+std::optional<std::string> readSmallFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    // System files of this kind are small; reading stops at 1 MiB.
+    while (text.size() < (1u << 20) && in.read(buffer, sizeof buffer).gcount() > 0)
+        text.append(buffer, std::size_t(in.gcount()));
+    return text;
+}
+
+std::optional<std::string> userName(uid_t uid) {
+    struct passwd pw{};
+    struct passwd* result = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &result) != 0 || !result || !pw.pw_name) return std::nullopt;
+    return nonEmpty(std::string(pw.pw_name));
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::string> environmentFileValue(std::string_view text, std::string_view key) {
+    std::optional<std::string> found;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos || trim(line.substr(0, eq)) != key) continue;
+        std::string_view value = trim(line.substr(eq + 1));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        found = std::string(value);  // the last assignment wins, as in a shell
+    }
+    return found;
+}
+
+std::optional<std::string> defaultRouteInterface(std::string_view procNetRoute) {
+    constexpr unsigned long kRouteUp = 0x1;
+    bool header = true;
+    while (!procNetRoute.empty()) {
+        std::size_t end = procNetRoute.find('\n');
+        std::string line(procNetRoute.substr(0, end));
+        procNetRoute = end == std::string_view::npos ? std::string_view{} : procNetRoute.substr(end + 1);
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string iface, destination, gateway, flags;
+        if (!(fields >> iface >> destination >> gateway >> flags)) continue;
+        char* stop = nullptr;
+        unsigned long f = std::strtoul(flags.c_str(), &stop, 16);
+        if (destination == "00000000" && stop && *stop == '\0' && (f & kRouteUp)) return iface;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> consoleUser() {
+    if (auto o = overrideFor(kConsoleUserVariable)) return nonEmpty(o);
+    // The active session of the local seat, as the login manager records it.
+    if (auto seat = readSmallFile("/run/systemd/seats/seat0")) {
+        if (auto uid = environmentFileValue(*seat, "ACTIVE_UID")) {
+            char* stop = nullptr;
+            unsigned long n = std::strtoul(uid->c_str(), &stop, 10);
+            if (!uid->empty() && stop && *stop == '\0')
+                if (auto name = userName(static_cast<uid_t>(n))) return name;
+        }
+    }
+    return userName(::geteuid());
+}
+
+std::optional<std::string> computerName() {
+    if (auto o = overrideFor(kComputerNameVariable)) return nonEmpty(o);
+    if (auto info = readSmallFile("/etc/machine-info"))
+        if (auto pretty = nonEmpty(environmentFileValue(*info, "PRETTY_HOSTNAME"))) return pretty;
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) return std::nullopt;
+    return nonEmpty(std::string(host));
+}
+
+std::optional<std::string> primaryInterface() {
+    auto routes = readSmallFile("/proc/net/route");
+    return routes ? defaultRouteInterface(*routes) : std::nullopt;
+}
+
+std::optional<std::string> primaryIPv4() {
+    if (auto o = overrideFor(kPrimaryIPv4Variable)) return nonEmpty(o);
+    auto iface = primaryInterface();
+    if (!iface) return std::nullopt;
+    struct ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return std::nullopt;
+    std::optional<std::string> address;
+    for (auto* a = list; a && !address; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !a->ifa_name || *iface != a->ifa_name) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+        if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) address = std::string(text);
+    }
+    ::freeifaddrs(list);
+    return address;
+}
+
+std::unique_ptr<DynamicStore> DynamicStore::create(std::string name) {
+    return std::unique_ptr<DynamicStore>(new DynamicStore(std::move(name)));
+}
+
+std::optional<Value> DynamicStore::copyValue(std::string_view key) const {
+    constexpr std::string_view kInterfacePrefix = "State:/Network/Interface/";
+    constexpr std::string_view kIPv4Suffix = "/IPv4";
+    // With an overridden address the interface keeps its real name when there is one.
+    auto interfaceName = [] { return primaryInterface().value_or("primary"); };
+    if (key == "State:/Users/ConsoleUser") {
+        auto user = consoleUser();
+        if (!user) return std::nullopt;
+        auto d = Dictionary::create();
+        d->set("Name", *user);
+        return Value(d);
+    }
+    if (key == "State:/Network/Global/IPv4") {
+        if (!primaryIPv4()) return std::nullopt;
+        auto d = Dictionary::create();
+        d->set("PrimaryInterface", interfaceName());
+        return Value(d);
+    }
+    if (key.size() > kInterfacePrefix.size() + kIPv4Suffix.size() && key.substr(0, kInterfacePrefix.size()) == kInterfacePrefix &&
+        key.substr(key.size() - kIPv4Suffix.size()) == kIPv4Suffix) {
+        std::string_view name = key.substr(kInterfacePrefix.size(), key.size() - kInterfacePrefix.size() - kIPv4Suffix.size());
+        auto address = primaryIPv4();
+        if (!address || name != interfaceName()) return std::nullopt;
+        auto d = Dictionary::create();
+        d->set("Addresses", Array::create({Value(*address)}));
+        return Value(d);
+    }
+    return std::nullopt;
+}
+
+}  // namespace ard::system
