@@ -1,0 +1,71 @@
+#include "specialpages/ExceptionPageList.h"
+
+namespace ard {
+
+const ExceptionPage* ExceptionPageList::pageAtIndex(long i) const {
+    return dynamic_cast<const ExceptionPage*>(SpecialPageList::pageAtIndex(i));
+}
+
+bool ExceptionPageList::accepts(const SpecialPage* page) const {
+    auto e = dynamic_cast<const ExceptionPage*>(page);
+    return e && e->endPage() >= e->startPage();
+}
+
+OSStatus ExceptionPageList::add(Pages pages) {
+    if (!acceptsAll(pages)) return paramErr;
+    for (const SpecialPage* page : pages) merge(static_cast<const ExceptionPage&>(*page));
+    return noErr;
+}
+
+// Walks the held ranges from the start; every step either inserts the new range, removes
+// a held one, moves a held start past the new end or moves on, so the walk ends.
+void ExceptionPageList::merge(const ExceptionPage& n) {
+    const std::int32_t start = n.startPage(), end = n.endPage();
+    std::size_t i = 0;
+    for (;;) {
+        while (i < pages_.size() && held(i).endPage() < start) ++i;
+        if (i == pages_.size()) {
+            pages_.push_back(n.clone());
+            return;
+        }
+        ExceptionPage& e = held(i);
+        if (start < e.startPage()) {
+            if (end < e.startPage()) {
+                pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(i), n.clone());
+                return;
+            }
+            if (end < e.endPage())
+                e.setStartPage(end + 1);
+            else
+                pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (start == e.startPage()) {
+            if (end < e.endPage())
+                e.setStartPage(end + 1);
+            else
+                pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            if (end < e.endPage()) {
+                auto tail = e.clone();
+                tail->setStartPage(end + 1);
+                pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(tail));
+            }
+            held(i).setEndPage(start - 1);
+            ++i;
+        }
+    }
+}
+
+std::unique_ptr<SpecialPageList> ExceptionPageList::clone() const {
+    auto copy = std::make_unique<ExceptionPageList>();
+    auto pages = heldPages();
+    copy->add(Pages(pages));
+    return copy;
+}
+
+std::unique_ptr<SpecialPage> ExceptionPageList::pageFromTicket(const DictionaryRef& dict) const {
+    auto page = std::make_unique<ExceptionPage>(dict);
+    if (!accepts(page.get())) return nullptr;
+    return page;
+}
+
+}  // namespace ard

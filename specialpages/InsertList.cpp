@@ -1,0 +1,57 @@
+#include "specialpages/InsertList.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ard {
+
+const Insert* InsertList::pageAtIndex(long i) const {
+    return dynamic_cast<const Insert*>(SpecialPageList::pageAtIndex(i));
+}
+
+bool InsertList::accepts(const SpecialPage* page) const { return dynamic_cast<const Insert*>(page) != nullptr; }
+
+OSStatus InsertList::add(Pages pages) {
+    if (!acceptsAll(pages)) return paramErr;
+    for (const SpecialPage* page : pages) {
+        auto later = std::find_if(pages_.begin(), pages_.end(),
+                                  [&](const auto& held) { return held->startPage() > page->startPage(); });
+        pages_.insert(later, page->clone());
+    }
+    return noErr;
+}
+
+std::unique_ptr<SpecialPageList> InsertList::clone() const {
+    auto copy = std::make_unique<InsertList>();
+    auto pages = heldPages();
+    copy->add(Pages(pages));
+    return copy;
+}
+
+bool InsertList::canPromote(const Insert* insert) const {
+    long i = indexOfPage(insert);
+    return i > 0 && pages_[static_cast<std::size_t>(i - 1)]->startPage() != 0;
+}
+
+void InsertList::promote(const Insert* insert) {
+    if (!canPromote(insert)) return;
+    auto i = static_cast<std::size_t>(indexOfPage(insert));
+    std::swap(pages_[i - 1], pages_[i]);
+}
+
+bool InsertList::canDemote(const Insert* insert) const {
+    long i = indexOfPage(insert);
+    return i >= 0 && i + 1 < count() && pages_[static_cast<std::size_t>(i + 1)]->startPage() != 0;
+}
+
+void InsertList::demote(const Insert* insert) {
+    if (!canDemote(insert)) return;
+    auto i = static_cast<std::size_t>(indexOfPage(insert));
+    std::swap(pages_[i], pages_[i + 1]);
+}
+
+std::unique_ptr<SpecialPage> InsertList::pageFromTicket(const DictionaryRef& dict) const {
+    return std::make_unique<Insert>(dict);
+}
+
+}  // namespace ard

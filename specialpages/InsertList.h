@@ -1,0 +1,33 @@
+// Inserts ordered by startPage; inserts with the same startPage keep their arrival order
+// unless moved by promote and demote.
+#pragma once
+#include "specialpages/Insert.h"
+#include "specialpages/SpecialPageList.h"
+
+namespace ard {
+
+class InsertList : public SpecialPageList {
+public:
+    InsertList() = default;
+
+    // Null as well when the page is not an insert.
+    const Insert* pageAtIndex(long i) const override;
+    // Each insert goes before the first held insert with a greater startPage.
+    OSStatus add(Pages pages) override;
+    using SpecialPageList::add;
+    std::unique_ptr<SpecialPageList> clone() const override;
+
+    // An insert can move one place earlier when one is before it whose startPage is not
+    // 0, and one place later when one is after it whose startPage is not 0: an insert
+    // before page 1 is never passed. The moves do nothing when not allowed.
+    bool canPromote(const Insert* insert) const;
+    void promote(const Insert* insert);
+    bool canDemote(const Insert* insert) const;
+    void demote(const Insert* insert);
+
+protected:
+    std::unique_ptr<SpecialPage> pageFromTicket(const DictionaryRef& dict) const override;
+    bool accepts(const SpecialPage* page) const override;
+};
+
+}  // namespace ard

@@ -1,0 +1,66 @@
+#include "specialpages/SpecialPageList.h"
+
+namespace ard {
+
+const SpecialPage* SpecialPageList::pageAtIndex(long i) const {
+    if (i < 0 || i >= count()) return nullptr;
+    return pages_[static_cast<std::size_t>(i)].get();
+}
+
+long SpecialPageList::indexOfPage(const SpecialPage* page) const {
+    if (!page) return -1;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].get() == page) return static_cast<long>(i);
+    return -1;
+}
+
+bool SpecialPageList::acceptsAll(Pages pages) const {
+    for (const SpecialPage* p : pages)
+        if (!accepts(p)) return false;
+    return true;
+}
+
+std::vector<const SpecialPage*> SpecialPageList::heldPages() const {
+    std::vector<const SpecialPage*> pages;
+    for (const auto& p : pages_) pages.push_back(p.get());
+    return pages;
+}
+
+OSStatus SpecialPageList::remove(const SpecialPage* page) {
+    long i = indexOfPage(page);
+    if (i < 0) return -1;
+    pages_.erase(pages_.begin() + i);
+    return noErr;
+}
+
+OSStatus SpecialPageList::update(const SpecialPage* page, Pages pages) {
+    long i = indexOfPage(page);
+    if (i < 0) return noErr;
+    // The old page stays alive until add has cloned what it was given (which may be it).
+    std::unique_ptr<SpecialPage> old = std::move(pages_[static_cast<std::size_t>(i)]);
+    pages_.erase(pages_.begin() + i);
+    OSStatus err = add(pages);
+    if (err != noErr) pages_.insert(pages_.begin() + i, std::move(old));
+    return err;
+}
+
+ArrayRef SpecialPageList::asTicket() const {
+    if (pages_.empty()) return nullptr;
+    auto array = Array::create();
+    for (const auto& page : pages_)
+        if (auto dict = page->asTicket()) array->append(Value(std::move(dict)));
+    return array;
+}
+
+OSStatus SpecialPageList::addFromTicket(const ArrayRef& array) {
+    if (!array) return noErr;
+    std::vector<std::unique_ptr<SpecialPage>> records;
+    for (const Value& item : *array)
+        if (auto dict = item.dictionary())
+            if (auto page = pageFromTicket(dict)) records.push_back(std::move(page));
+    std::vector<const SpecialPage*> pages;
+    for (const auto& r : records) pages.push_back(r.get());
+    return add(Pages(pages));  // the records are destroyed once add has cloned them
+}
+
+}  // namespace ard
