@@ -1,0 +1,68 @@
+#include "host/JobOutput.h"
+
+#include <cups/cups.h>
+
+#include "host/SessionSetup.h"
+
+namespace ard::host {
+
+namespace {
+
+std::optional<std::int64_t> ticketInteger(const print::Ticket& t, const char* key) {
+    const Value* v = t.item(key);
+    return v ? v->toInt64() : std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> jobOptions(const print::Ticket& settings) {
+    std::vector<std::pair<std::string, std::string>> options;
+    if (auto copies = ticketInteger(settings, kCopiesKey); copies && *copies > 1)
+        options.emplace_back("copies", std::to_string(*copies));
+    auto first = ticketInteger(settings, kFirstPageKey);
+    auto last = ticketInteger(settings, kLastPageKey);
+    // A range is only a restriction when it starts after page 1 or ends somewhere.
+    if (first && last && *first >= 1 && *last >= *first && *last < INT32_MAX)
+        options.emplace_back("page-ranges", std::to_string(*first) + "-" + std::to_string(*last));
+    else if (first && *first > 1 && (!last || *last >= INT32_MAX))
+        options.emplace_back("page-ranges", std::to_string(*first) + "-");
+    for (const auto& [keyword, choice] : *settings.ppdDict())
+        if (const std::string* s = choice.string()) options.emplace_back(keyword, *s);
+    return options;
+}
+
+std::string shellQuote(const std::string& word) {
+    if (word.empty()) return "''";
+    bool safe = true;
+    for (unsigned char c : word)
+        if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/' || c == '=' || c == ':' || c == ',' || c == '+'))
+            safe = false;
+    if (safe) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string lpCommandLine(const std::string& queue, const print::Ticket& settings, const std::string& document) {
+    std::string line = "lp -d " + shellQuote(queue);
+    for (const auto& [key, value] : jobOptions(settings)) {
+        if (key == "copies") line += " -n " + value;
+        else if (key == "page-ranges") line += " -P " + shellQuote(value);
+        else line += " -o " + shellQuote(key + "=" + value);
+    }
+    if (!document.empty()) line += " " + shellQuote(document);
+    return line;
+}
+
+int submitJob(const std::string& queue, const print::Ticket& settings, const std::string& document, std::string& error) {
+    cups_option_t* options = nullptr;
+    int count = 0;
+    for (const auto& [key, value] : jobOptions(settings)) count = cupsAddOption(key.c_str(), value.c_str(), count, &options);
+    std::string title = document.substr(document.find_last_of('/') + 1);
+    int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), document.c_str(), title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    if (job <= 0) error = "CUPS refused the job for queue \"" + queue + "\": " + cupsLastErrorString();
+    return job;
+}
+
+}  // namespace ard::host

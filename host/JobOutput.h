@@ -1,0 +1,27 @@
+// Handing a job on once the dialog closed with Print: the print-settings ticket as a
+// file, the equivalent lp command line, or a job submitted to CUPS with the PPD choices,
+// copies and page ranges as job options.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/print/Ticket.h"
+
+namespace ard::host {
+
+// The job options the ticket stands for, in a stable order: "copies" and "page-ranges"
+// when the ticket sets them, then every PPD choice sorted by keyword.
+std::vector<std::pair<std::string, std::string>> jobOptions(const print::Ticket& settings);
+
+// "lp -d QUEUE [-n N] [-P RANGE] -o KEY=CHOICE ... [DOCUMENT]", each word quoted for a
+// POSIX shell where it needs quoting.
+std::string lpCommandLine(const std::string& queue, const print::Ticket& settings, const std::string& document);
+
+// Quotes word for a POSIX shell when it holds anything but safe characters.
+std::string shellQuote(const std::string& word);
+
+// Submits document to queue on the CUPS server; the job ID, or 0 with a message.
+int submitJob(const std::string& queue, const print::Ticket& settings, const std::string& document, std::string& error);
+
+}  // namespace ard::host

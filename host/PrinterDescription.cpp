@@ -1,0 +1,110 @@
+#include "host/PrinterDescription.h"
+
+#include <cups/cups.h>
+#include <cups/ppd.h>
+#include <unistd.h>
+
+#include <memory>
+
+// The PPD interface is the one libcups offers for reading PPD files; its deprecation
+// notes point at the IPP replacement, which does not read files.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace ard::host {
+
+namespace {
+
+template <auto Free>
+struct CDeleter {
+    template <class T>
+    void operator()(T* p) const {
+        if (p) Free(p);
+    }
+};
+using PpdFile = std::unique_ptr<ppd_file_t, CDeleter<ppdClose>>;
+
+std::string attrValue(ppd_file_t* ppd, const char* name) {
+    ppd_attr_t* a = ppdFindAttr(ppd, name, nullptr);
+    return a && a->value ? std::string(a->value) : std::string();
+}
+
+}  // namespace
+
+std::optional<PrinterDescription> readPrinterDescription(const std::string& path, std::string& error) {
+    if (::access(path.c_str(), R_OK) != 0) {
+        error = path + ": cannot read the PPD file";
+        return std::nullopt;
+    }
+    PpdFile ppd(ppdOpenFile(path.c_str()));
+    if (!ppd) {
+        int line = 0;
+        ppd_status_t status = ppdLastError(&line);
+        error = path + ": not a valid PPD file (" + ppdErrorString(status) + " on line " + std::to_string(line) + ")";
+        return std::nullopt;
+    }
+    PrinterDescription d;
+    d.ppdPath = path;
+    d.makeAndModel = ppd->modelname && *ppd->modelname ? ppd->modelname : (ppd->nickname ? ppd->nickname : "");
+    for (ppd_attr_t* a = ppdFindAttr(ppd.get(), "APDialogExtension", nullptr); a;
+         a = ppdFindNextAttr(ppd.get(), "APDialogExtension", nullptr))
+        if (a->value && *a->value) d.extensions.emplace_back(a->value);
+
+    ppdMarkDefaults(ppd.get());
+    if (ppd_size_t* size = ppdPageSize(ppd.get(), nullptr)) {
+        d.defaultPageSize = size->name;
+        d.paperRect = print::PMRect{0, 0, size->length, size->width};
+    } else {
+        d.defaultPageSize = attrValue(ppd.get(), "DefaultPageSize");
+    }
+    for (int g = 0; g < ppd->num_groups; ++g) {
+        const ppd_group_t& group = ppd->groups[g];
+        for (int o = 0; o < group.num_options; ++o) {
+            const ppd_option_t& option = group.options[o];
+            PpdOptionText text{option.keyword, *option.text ? option.text : option.keyword, option.defchoice, {}};
+            for (int c = 0; c < option.num_choices; ++c)
+                text.choices.push_back({option.choices[c].choice,
+                                        *option.choices[c].text ? option.choices[c].text : option.choices[c].choice});
+            d.options.push_back(std::move(text));
+        }
+    }
+    return d;
+}
+
+FetchedPpd::~FetchedPpd() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+}
+
+bool FetchedPpd::fetch(const std::string& queue, std::string& error) {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http) {
+        error = "cannot reach the CUPS server at " + std::string(cupsServer()) + ": " + cupsLastErrorString();
+        return false;
+    }
+    std::unique_ptr<http_t, CDeleter<httpClose>> connection(http);
+    cups_dest_t* dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
+    if (!dest) {
+        error = "no CUPS queue named \"" + queue + "\" on " + cupsServer();
+        return false;
+    }
+    cupsFreeDests(1, dest);
+    time_t modified = 0;
+    char buffer[1024] = {};
+    http_status_t status = cupsGetPPD3(http, queue.c_str(), &modified, buffer, sizeof buffer);
+    if (status != HTTP_STATUS_OK) {
+        if (buffer[0]) ::unlink(buffer);
+        error = "CUPS has no PPD for queue \"" + queue + "\" (" + httpStatus(status) + ")";
+        return false;
+    }
+    path_ = buffer;
+    return true;
+}
+
+std::string choiceText(const PrinterDescription& printer, const std::string& option, const std::string& choice) {
+    for (const auto& o : printer.options)
+        if (o.keyword == option)
+            for (const auto& c : o.choices)
+                if (c.keyword == choice) return c.text;
+    return choice;
+}
+
+}  // namespace ard::host

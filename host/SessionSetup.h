@@ -1,0 +1,30 @@
+// The print session the host hands to the extensions: the current printer, the
+// printer-info ticket (make and model), the page-format ticket (default paper and the
+// orientation) and the print-settings ticket (empty or loaded from a file).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "host/CommandLine.h"
+#include "host/PrinterDescription.h"
+#include "platform/print/PrintSession.h"
+
+namespace ard::host {
+
+// The client identifier of the items the host itself writes.
+inline constexpr const char* kHostClient = "com.apple.printingmanager";
+
+// Ticket items of the Copies & Pages pane.
+inline constexpr const char* kCopiesKey = "com.apple.print.PrintSettings.PMCopies";
+inline constexpr const char* kFirstPageKey = "com.apple.print.PrintSettings.PMFirstPage";
+inline constexpr const char* kLastPageKey = "com.apple.print.PrintSettings.PMLastPage";
+
+// printerName: the CUPS queue, or the name the host gives a printer known only by its PPD.
+std::unique_ptr<print::PrintSession> makeSession(const PrinterDescription& printer, const std::string& printerName,
+                                                 Orientation orientation, print::TicketRef printSettings);
+
+// The queue name for a printer known only by its PPD file: the file name without its
+// extension, with every character other than letters, digits, '-' and '_' made '_'.
+std::string queueNameForPpd(const std::string& ppdPath);
+
+}  // namespace ard::host
