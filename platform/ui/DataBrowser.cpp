@@ -1,0 +1,94 @@
+#include "platform/ui/DataBrowser.h"
+
+#include <algorithm>
+
+#include "platform/ui/ControlKinds.h"
+#include "platform/ui/InterfaceNode.h"
+
+namespace ard::ui {
+
+static const bool registered =
+    registerControlKind(ControlKind::DataBrowser, [] { return std::make_unique<DataBrowser>(); });
+
+void DataBrowser::addColumn(DataBrowserColumn c) {
+    columns_.push_back(std::move(c));
+    notify(ControlChange::Items);
+}
+
+void DataBrowser::removeAllColumns() {
+    columns_.clear();
+    notify(ControlChange::Items);
+}
+
+std::string DataBrowser::cellText(DataBrowserItemID item, FourCC property) const {
+    return cellText_ ? cellText_(item, property) : std::string();
+}
+
+bool DataBrowser::containsItem(DataBrowserItemID id) const {
+    return std::find(items_.begin(), items_.end(), id) != items_.end();
+}
+
+bool DataBrowser::isSelected(DataBrowserItemID id) const {
+    return std::find(selection_.begin(), selection_.end(), id) != selection_.end();
+}
+
+void DataBrowser::addItems(const std::vector<DataBrowserItemID>& ids) {
+    for (auto id : ids)
+        if (id != 0 && !containsItem(id)) items_.push_back(id);
+    notify(ControlChange::Items);
+}
+
+void DataBrowser::removeItems(const std::vector<DataBrowserItemID>& ids) {
+    if (ids.empty()) {
+        items_.clear();
+        selection_.clear();
+    } else {
+        for (auto id : ids) {
+            std::erase(items_, id);
+            std::erase(selection_, id);
+        }
+    }
+    notify(ControlChange::Items);
+    notify(ControlChange::Selection);
+}
+
+void DataBrowser::updateItems() { notify(ControlChange::Items); }
+
+void DataBrowser::setSelection(const std::vector<DataBrowserItemID>& ids, SelectionOp op) {
+    if (op == SelectionOp::Assign) selection_.clear();
+    for (auto id : ids) {
+        if (!containsItem(id)) continue;
+        bool selected = isSelected(id);
+        bool add = op == SelectionOp::Assign || op == SelectionOp::Add || (op == SelectionOp::Toggle && !selected);
+        if (add && !selected) {
+            if (!multiple_) selection_.clear();
+            selection_.push_back(id);
+        } else if (!add && selected) {
+            std::erase(selection_, id);
+        }
+    }
+    notify(ControlChange::Selection);
+}
+
+bool DataBrowser::configure(const InterfaceNode& node, std::string& error) {
+    if (!readBool(node, "multipleSelection", multiple_, error)) return false;
+    for (const auto& child : node.children) {
+        if (child.tag != "column") continue;
+        DataBrowserColumn col;
+        const std::string* prop = child.attr("property");
+        if (!prop || !FourCC::parse(*prop, col.property)) {
+            error = "line " + std::to_string(child.line) + ": a column needs a four-character property";
+            return false;
+        }
+        readText(child, "title", col.title);
+        std::string err;
+        if (!readInt(child, "width", col.width, err)) {
+            error = "line " + std::to_string(child.line) + ": " + err;
+            return false;
+        }
+        columns_.push_back(std::move(col));
+    }
+    return true;
+}
+
+}  // namespace ard::ui
