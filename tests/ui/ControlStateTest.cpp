@@ -1,0 +1,166 @@
+#include <string>
+#include <vector>
+
+#include "ModelFixture.h"
+#include "platform/ui/DataBrowser.h"
+#include "platform/ui/EditText.h"
+#include "platform/ui/ModelObserver.h"
+
+namespace ard::ui::test {
+namespace {
+
+using ControlStateTest = ModelTest;
+
+TEST_F(ControlStateTest, VisibilityAndEnablingNeedEveryAncestor) {
+    Control* outer = add(ControlKind::UserPane, 1, nullptr, Rect::fromSize(0, 0, 300, 200));
+    Control* inner = add(ControlKind::GroupBox, 2, outer, Rect::fromSize(10, 10, 200, 100));
+    Control* leaf = add(ControlKind::CheckBox, 3, inner);
+
+    struct Case {
+        bool outerVisible, innerVisible, outerEnabled, innerEnabled;
+        bool leafVisible, leafEnabled;
+    };
+    const Case cases[] = {
+        {true, true, true, true, true, true},
+        {false, true, true, true, false, true},
+        {true, false, true, true, false, true},
+        {true, true, false, true, true, false},
+        {true, true, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        outer->setVisible(c.outerVisible);
+        inner->setVisible(c.innerVisible);
+        outer->setEnabled(c.outerEnabled);
+        inner->setEnabled(c.innerEnabled);
+        EXPECT_TRUE(leaf->visible());  // its own flag never changes
+        EXPECT_EQ(leaf->isEffectivelyVisible(), c.leafVisible);
+        EXPECT_EQ(leaf->isEffectivelyEnabled(), c.leafEnabled);
+    }
+}
+
+TEST_F(ControlStateTest, LookupTakesTheFirstInEmbeddingOrderOrPrefersVisible) {
+    Control* a = add(ControlKind::UserPane, 10, nullptr, Rect::fromSize(0, 0, 100, 100));
+    Control* hiddenTwin = add(ControlKind::StaticText, 5, a);
+    Control* visibleTwin = add(ControlKind::StaticText, 5);
+    a->setVisible(false);
+    EXPECT_EQ(window->findControl(id(5)), hiddenTwin);
+    EXPECT_EQ(window->findControlPreferVisible(id(5)), visibleTwin);
+    EXPECT_EQ(window->findControl({FourCC("Tshl"), 5}), nullptr);
+}
+
+TEST_F(ControlStateTest, MovingASubtreeToAnotherWindow) {
+    Window* source = app().createWindow("Panel", Rect::fromSize(0, 0, 300, 300));
+    Control* section = createControl(source->root(), ControlKind::UserPane, id(1000), Rect::fromSize(0, 0, 200, 80));
+    Control* field = createControl(*section, ControlKind::EditText, id(402), Rect::fromSize(5, 5, 100, 20));
+    Control* ok = createControl(*section, ControlKind::PushButton, id(1), Rect::fromSize(5, 40, 60, 20));
+    source->setFocus(field);
+    source->setDefaultButton(ok);
+    Control* dest = add(ControlKind::UserPane, 17, nullptr, Rect::fromSize(10, 10, 300, 200));
+
+    ASSERT_EQ(embedControl(*section, *dest), noErr);
+    EXPECT_EQ(section->parent(), dest);
+    EXPECT_EQ(field->window(), window);
+    EXPECT_EQ(window->findControl(id(402)), field);
+    EXPECT_EQ(source->findControl(id(402)), nullptr);
+    EXPECT_EQ(source->focus(), nullptr);  // nothing of the old window points into the moved views
+    EXPECT_EQ(source->defaultButton(), nullptr);
+    EXPECT_EQ(field->frameInWindow(), Rect::fromSize(15, 15, 100, 20));
+
+    // The moved views survive their old window.
+    app().disposeWindow(source);
+    EXPECT_EQ(window->findControl(id(1)), ok);
+    EXPECT_EQ(window->setDefaultButton(ok), noErr);
+}
+
+TEST_F(ControlStateTest, EmbeddingRefusesNonContainersAndCycles) {
+    Control* pane = add(ControlKind::UserPane, 1, nullptr, Rect::fromSize(0, 0, 100, 100));
+    Control* inner = add(ControlKind::UserPane, 2, pane);
+    Control* button = add(ControlKind::PushButton, 3);
+    EXPECT_EQ(embedControl(*pane, *button), errControlIsNotEmbedder);
+    EXPECT_EQ(embedControl(*pane, *inner), paramErr);
+    EXPECT_EQ(embedControl(*pane, *pane), paramErr);
+    EXPECT_EQ(embedControl(window->root(), *pane), paramErr);
+    EXPECT_EQ(pane->parent(), &window->root());
+}
+
+TEST_F(ControlStateTest, PropertiesRunTheirCleanupOnceWhenReplacedRemovedOrDisposed) {
+    Control* field = add(ControlKind::EditText, 402);
+    int cleanups = 0;
+    auto count = [&](std::any&) { ++cleanups; };
+    field->setProperty(FourCC("SPIN"), FourCC("decs"), std::int32_t(1), count);
+    ASSERT_NE(field->property<std::int32_t>(FourCC("SPIN"), FourCC("decs")), nullptr);
+    EXPECT_EQ(*field->property<std::int32_t>(FourCC("SPIN"), FourCC("decs")), 1);
+    EXPECT_EQ(field->property<bool>(FourCC("SPIN"), FourCC("decs")), nullptr);  // other type
+
+    field->setProperty(FourCC("SPIN"), FourCC("decs"), std::int32_t(2), count);
+    EXPECT_EQ(cleanups, 1);
+    EXPECT_EQ(field->removeProperty(FourCC("SPIN"), FourCC("decs")), noErr);
+    EXPECT_EQ(cleanups, 2);
+    EXPECT_EQ(field->removeProperty(FourCC("SPIN"), FourCC("decs")), controlPropertyNotFoundErr);
+
+    field->setProperty(FourCC("TPDE"), FourCC("SImg"), std::string("a.png"), count);
+    disposeControl(field);
+    EXPECT_EQ(cleanups, 3);
+}
+
+TEST_F(ControlStateTest, ValuesStayInTheirKindsRange) {
+    Control* popup = add(ControlKind::PopupButton, 1);
+    auto menu = Menu::create();
+    menu->append({.title = "A"});
+    menu->append({.title = "B"});
+    popup->setMenu(menu);
+    popup->setValue(5);
+    EXPECT_EQ(popup->value(), 2);  // the range follows the menu
+
+    Control* slider = add(ControlKind::Slider, 2);
+    slider->setMinimum(1);
+    slider->setMaximum(999);
+    slider->setValue(1200);
+    EXPECT_EQ(slider->value(), 999);
+    slider->setValue(-3);
+    EXPECT_EQ(slider->value(), 1);
+}
+
+TEST_F(ControlStateTest, DataBrowserKeepsSelectionOrderAndDropsRemovedRows) {
+    auto* list = static_cast<DataBrowser*>(add(ControlKind::DataBrowser, 1111));
+    list->addItems({1, 2, 3, 4});
+    list->setMultipleSelection(true);
+    list->setSelection({3, 1});
+    list->setSelection({4}, SelectionOp::Add);
+    list->setSelection({1}, SelectionOp::Toggle);
+    EXPECT_EQ(list->selection(), (std::vector<DataBrowserItemID>{3, 4}));
+    list->removeItems({3});
+    EXPECT_EQ(list->selection(), (std::vector<DataBrowserItemID>{4}));
+    EXPECT_EQ(list->items(), (std::vector<DataBrowserItemID>{1, 2, 4}));
+
+    list->setMultipleSelection(false);
+    list->setSelection({1, 2});
+    EXPECT_EQ(list->selection(), (std::vector<DataBrowserItemID>{2}));
+}
+
+// Records what the front end would be told.
+struct RecordingObserver : ModelObserver {
+    std::vector<std::string> log;
+    void controlChanged(Control& c, ControlChange what) override {
+        if (what == ControlChange::Text) log.push_back("text " + c.text());
+    }
+    void windowOpened(Window& w) override { log.push_back("open " + w.name()); }
+    void windowClosed(Window& w) override { log.push_back("close " + w.name()); }
+};
+
+TEST_F(ControlStateTest, ObserverSeesRegisteredWindowsOnly) {
+    RecordingObserver observer;
+    app().setObserver(&observer);
+    Control* text = add(ControlKind::StaticText, 1);
+    text->setText("shown");
+    auto detached = std::make_unique<Window>("Loose", Rect::fromSize(0, 0, 10, 10));
+    Control* loose = createControl(detached->root(), ControlKind::StaticText, id(2), Rect{});
+    loose->setText("unseen");
+    window->show();
+    window->hide();
+    app().setObserver(&driver);
+    EXPECT_EQ(observer.log, (std::vector<std::string>{"text shown", "open Test", "close Test"}));
+}
+
+}  // namespace
+}  // namespace ard::ui::test
