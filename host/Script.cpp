@@ -1,0 +1,571 @@
+#include "host/Script.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace ard::host::script {
+
+namespace {
+
+// A bare word as a ticket value: true, false, an integer or a real.
+std::optional<TicketValue> wordValue(const std::string& w) {
+    if (w == "true" || w == "false") return TicketValue(w == "true");
+    std::int64_t i = 0;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), i);
+    if (!w.empty() && ec == std::errc() && p == w.data() + w.size()) return TicketValue(i);
+    char* stop = nullptr;
+    double d = w.empty() ? 0 : std::strtod(w.c_str(), &stop);
+    if (!w.empty() && stop == w.c_str() + w.size()) return TicketValue(d);
+    return std::nullopt;
+}
+
+// A scanner over one line. Every read checks the remaining length first; the first
+// failure is sticky and carries the column where it happened.
+class LineScanner {
+public:
+    LineScanner(std::string_view line, int number) : s_(line), line_(number) {}
+
+    bool ok() const { return !failed_; }
+    const ParseError& error() const { return error_; }
+    int column() const { return int(pos_) + 1; }
+
+    void fail(const std::string& message) { failAt(pos_, message); }
+    void failAt(std::size_t pos, const std::string& message) {
+        if (failed_) return;
+        failed_ = true;
+        error_ = {line_, int(pos) + 1, message};
+    }
+
+    void skipSpace() {
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r')) ++pos_;
+    }
+    // True at the end of the line or at a comment.
+    bool atEnd() {
+        skipSpace();
+        return pos_ >= s_.size() || s_[pos_] == '#';
+    }
+    bool startsWith(std::string_view prefix) const { return s_.size() - pos_ >= prefix.size() && s_.substr(pos_, prefix.size()) == prefix; }
+    char peek() const { return pos_ < s_.size() ? s_[pos_] : '\0'; }
+
+    // A bare word: up to white space or a comment.
+    std::string word(const char* what) {
+        skipSpace();
+        std::size_t start = pos_;
+        while (pos_ < s_.size() && s_[pos_] != ' ' && s_[pos_] != '\t' && s_[pos_] != '\r' && s_[pos_] != '#') ++pos_;
+        if (start == pos_) fail(std::string("expected ") + what);
+        return std::string(s_.substr(start, pos_ - start));
+    }
+
+    // "..." with \" \\ \n \t escapes.
+    std::string quoted() {
+        skipSpace();
+        if (peek() != '"') {
+            fail("expected a quoted text");
+            return {};
+        }
+        std::size_t start = pos_++;
+        std::string out;
+        while (pos_ < s_.size() && s_[pos_] != '"') {
+            char c = s_[pos_++];
+            if (c == '\\') {
+                if (pos_ >= s_.size()) break;
+                char e = s_[pos_++];
+                switch (e) {
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case '"': case '\\': out += e; break;
+                default: failAt(pos_ - 2, std::string("unknown escape \\") + e); return {};
+                }
+            } else {
+                out += c;
+            }
+        }
+        if (pos_ >= s_.size()) {
+            failAt(start, "text not closed by \"");
+            return {};
+        }
+        ++pos_;
+        return out;
+    }
+
+    // A quoted text or a bare word (file names, keywords, paths).
+    std::string wordOrQuoted(const char* what) {
+        skipSpace();
+        return peek() == '"' ? quoted() : word(what);
+    }
+
+    Text text() {
+        skipSpace();
+        Text t;
+        if (startsWith("key:")) {
+            pos_ += 4;
+            t.isKey = true;
+            if (peek() != '"') {
+                fail("expected a quoted key after key:");
+                return t;
+            }
+            t.text = quoted();
+            if (peek() == '(') formatArguments(t);
+            return t;
+        }
+        if (peek() != '"') {
+            fail("expected a quoted text or key:\"...\"");
+            return t;
+        }
+        t.text = quoted();
+        return t;
+    }
+
+    std::int64_t integer(const char* what) {
+        skipSpace();
+        std::size_t start = pos_;
+        if (peek() == '-' || peek() == '+') ++pos_;
+        while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') ++pos_;
+        std::int64_t v = 0;
+        std::string_view digits = s_.substr(start, pos_ - start);
+        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+        auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || !boundary()) {
+            failAt(start, std::string("expected ") + what);
+            return 0;
+        }
+        return v;
+    }
+
+    // 'ok  ' or a bare four-character word.
+    FourCC code() {
+        skipSpace();
+        std::size_t start = pos_;
+        std::string raw;
+        if (peek() == '\'') {
+            if (s_.size() - pos_ < 6 || s_[pos_ + 5] != '\'') {
+                fail("expected a four-character code in single quotes");
+                return {};
+            }
+            raw = std::string(s_.substr(pos_ + 1, 4));
+            pos_ += 6;
+        } else {
+            raw = word("a four-character code");
+        }
+        FourCC c;
+        if (ok() && !FourCC::parse(raw, c)) failAt(start, "a four-character code has exactly four characters: " + raw);
+        return c;
+    }
+
+    ControlRef control() {
+        skipSpace();
+        ControlRef c;
+        if (startsWith("title:") || startsWith("item:")) {
+            c.by = startsWith("title:") ? ControlRef::By::Title : ControlRef::By::Item;
+            pos_ += c.by == ControlRef::By::Title ? 6 : 5;
+            c.text = text();
+            return c;
+        }
+        std::size_t start = pos_;
+        c.signature = controlSignature();
+        if (!ok()) return c;
+        if (peek() != ':') {
+            failAt(start, "expected a control: SIGN:number, title:\"...\" or item:\"...\"");
+            return c;
+        }
+        ++pos_;
+        std::int64_t n = integer("a control number after the colon");
+        if (ok() && (n < INT32_MIN || n > INT32_MAX)) failAt(start, "control number out of range");
+        c.id = std::int32_t(n);
+        return c;
+    }
+
+    std::vector<std::uint32_t> rows() {
+        std::vector<std::uint32_t> out;
+        do {
+            if (!out.empty()) ++pos_;  // the comma
+            std::size_t start = pos_;
+            std::int64_t n = integer("a row number");
+            if (ok() && (n < 1 || n > UINT32_MAX)) failAt(start, "row numbers start at 1");
+            out.push_back(std::uint32_t(n));
+        } while (ok() && peek() == ',');
+        return out;
+    }
+
+private:
+    bool boundary() const {
+        char c = peek();
+        return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '#' || c == ',' || c == ')';
+    }
+
+    // Four bytes before the colon, or a quoted signature 'ok  '.
+    FourCC controlSignature() {
+        FourCC sig;
+        std::string raw;
+        if (peek() == '\'') {
+            if (s_.size() - pos_ < 6 || s_[pos_ + 5] != '\'') {
+                fail("expected a quoted four-character signature");
+                return sig;
+            }
+            raw = std::string(s_.substr(pos_ + 1, 4));
+            pos_ += 6;
+        } else {
+            if (s_.size() - pos_ < 4) {
+                fail("expected a control: SIGN:number, title:\"...\" or item:\"...\"");
+                return sig;
+            }
+            raw = std::string(s_.substr(pos_, 4));
+            pos_ += 4;
+        }
+        FourCC::parse(raw, sig);
+        return sig;
+    }
+
+    // (1,32) or ("a", 2.5): integers, reals and quoted strings.
+    void formatArguments(Text& t) {
+        t.isFormat = true;
+        ++pos_;
+        skipSpace();
+        if (peek() == ')') {
+            ++pos_;
+            return;
+        }
+        while (ok()) {
+            skipSpace();
+            if (peek() == '"') {
+                t.arguments.emplace_back(quoted());
+            } else {
+                std::size_t start = pos_;
+                while (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != ')' && s_[pos_] != ' ') ++pos_;
+                std::string w(s_.substr(start, pos_ - start));
+                auto v = wordValue(w);
+                if (v && std::holds_alternative<std::int64_t>(*v)) t.arguments.emplace_back(std::get<std::int64_t>(*v));
+                else if (v && std::holds_alternative<double>(*v)) t.arguments.emplace_back(std::get<double>(*v));
+                else return failAt(start, "format arguments are integers, reals or quoted texts");
+            }
+            skipSpace();
+            if (peek() == ',') {
+                ++pos_;
+                continue;
+            }
+            if (peek() == ')') {
+                ++pos_;
+                return;
+            }
+            return fail("expected , or ) in the format arguments");
+        }
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+    int line_;
+    bool failed_ = false;
+    ParseError error_;
+};
+
+struct StateWord {
+    std::string_view word;
+    Expect expect;
+};
+constexpr StateWord kStates[] = {
+    {"enabled", Expect::Enabled}, {"disabled", Expect::Disabled}, {"visible", Expect::Visible},
+    {"hidden", Expect::Hidden},   {"exists", Expect::Exists},     {"absent", Expect::Absent},
+    {"password", Expect::Password}, {"plain", Expect::Plain},
+};
+
+void parseExpect(LineScanner& in, Step& step) {
+    in.skipSpace();
+    if (in.startsWith("window ") || in.startsWith("window\t")) {
+        in.word("window");
+        in.skipSpace();
+        if (in.startsWith("name ") || in.startsWith("name\t")) {
+            in.word("name");
+            step.expect = Expect::WindowName;
+            step.word = in.wordOrQuoted("a window name");
+        } else {
+            step.expect = Expect::WindowTitle;
+            step.text = in.text();
+        }
+        return;
+    }
+    auto keywordIs = [&](std::string_view w) {
+        return in.startsWith(w) && (in.startsWith(std::string(w) + " ") || in.startsWith(std::string(w) + "\t"));
+    };
+    if (keywordIs("beeps")) {
+        in.word("beeps");
+        step.expect = Expect::Beeps;
+        step.number = in.integer("a number of beeps");
+        return;
+    }
+    if (keywordIs("help")) {
+        in.word("help");
+        step.expect = Expect::Help;
+        step.word = in.wordOrQuoted("start or a help page");
+        return;
+    }
+    if (keywordIs("ticket")) {
+        in.word("ticket");
+        step.expect = Expect::Ticket;
+        step.word = in.wordOrQuoted("an item key");
+        in.skipSpace();
+        if (in.peek() == '"') {
+            step.value = in.quoted();
+            return;
+        }
+        std::size_t at = std::size_t(in.column() - 1);
+        std::string w = in.word("a value, present or absent");
+        if (!in.ok()) return;
+        if (w == "present" || w == "absent") {
+            step.presence = w == "present";
+        } else if (auto v = wordValue(w)) {
+            step.value = *v;
+        } else {
+            in.failAt(at, "expected an integer, a real, a quoted string, true, false, present or absent");
+        }
+        return;
+    }
+    if (keywordIs("ppd")) {
+        in.word("ppd");
+        step.expect = Expect::Ppd;
+        step.word = in.wordOrQuoted("a PPD keyword");
+        std::string choice = in.wordOrQuoted("a choice or absent");
+        if (choice == "absent") step.presence = false;
+        else step.choice = choice;
+        return;
+    }
+    step.control = in.control();
+    if (!in.ok()) return;
+    std::size_t at = std::size_t(in.column() - 1);
+    in.skipSpace();
+    at = std::size_t(in.column() - 1);
+    std::string what = in.word("what to expect of the control");
+    if (!in.ok()) return;
+    for (const auto& s : kStates)
+        if (s.word == what) {
+            step.expect = s.expect;
+            return;
+        }
+    if (what == "value") {
+        step.expect = Expect::Value;
+        step.number = in.integer("a value");
+    } else if (what == "item-value") {
+        step.expect = Expect::ItemValue;
+        step.number = in.integer("an item value");
+    } else if (what == "items") {
+        step.expect = Expect::Items;
+        step.number = in.integer("a number of items");
+    } else if (what == "text") {
+        step.expect = Expect::Text;
+        step.text = in.text();
+    } else if (what == "title") {
+        step.expect = Expect::Title;
+        step.text = in.text();
+    } else if (what == "drew") {
+        step.expect = Expect::Drew;
+        step.word = in.wordOrQuoted("an image name or nothing");
+    } else {
+        in.failAt(at, "unknown expectation \"" + what + "\"");
+    }
+}
+
+void parseAlert(LineScanner& in, Step& step) {
+    step.text = in.text();
+    if (!in.ok()) return;
+    in.skipSpace();
+    if (in.startsWith("message")) {
+        in.word("message");
+        step.hasMessage = true;
+        step.message = in.text();
+        if (!in.ok()) return;
+    }
+    in.skipSpace();
+    std::size_t at = std::size_t(in.column() - 1);
+    if (in.word("answer") != "answer") return in.failAt(at, "expected answer BUTTON|default|cancel");
+    in.skipSpace();
+    if (in.peek() == '"' || in.startsWith("key:")) {
+        step.answer = Answer::Button;
+        step.button = in.text();
+        return;
+    }
+    at = std::size_t(in.column() - 1);
+    std::string w = in.word("a button, default or cancel");
+    if (w == "default") step.answer = Answer::Default;
+    else if (w == "cancel") step.answer = Answer::Cancel;
+    else if (in.ok()) in.failAt(at, "expected a quoted button title, default or cancel");
+}
+
+void parseChoose(LineScanner& in, Step& step) {
+    step.control = in.control();
+    if (!in.ok()) return;
+    in.skipSpace();
+    std::size_t at = std::size_t(in.column() - 1);
+    std::string how = in.word("value, command, title or item");
+    if (!in.ok()) return;
+    if (how == "value") {
+        step.op = Op::ChooseValue;
+        std::int64_t n = in.integer("an item value");
+        if (in.ok() && (n < INT32_MIN || n > INT32_MAX)) in.failAt(at, "item value out of range");
+        step.number = n;
+    } else if (how == "command") {
+        step.op = Op::ChooseCommand;
+        step.code = in.code();
+    } else if (how == "title") {
+        step.op = Op::ChooseTitle;
+        step.text = in.text();
+    } else if (how == "item") {
+        step.op = Op::ChooseItem;
+        step.number = in.integer("an item number");
+        if (in.ok() && step.number < 1) in.failAt(at, "items are numbered from 1");
+    } else {
+        in.failAt(at, "expected value, command, title or item after the control");
+    }
+}
+
+std::optional<Step> parseLine(std::string_view line, int number, ParseError& error, bool& empty) {
+    LineScanner in(line, number);
+    empty = in.atEnd();
+    if (empty) return std::nullopt;
+    Step step;
+    step.line = number;
+    step.column = in.column();
+    std::string verb = in.word("an action");
+    struct Simple {
+        std::string_view verb;
+        Op op;
+    };
+    static constexpr Simple kNoArguments[] = {{"print", Op::Print}, {"cancel", Op::Cancel}, {"sync", Op::Sync}};
+    bool known = false;
+    for (const auto& s : kNoArguments)
+        if (verb == s.verb) {
+            step.op = s.op;
+            known = true;
+        }
+    if (known) {
+    } else if (verb == "pane") {
+        step.op = Op::Pane;
+        step.text = in.text();
+    } else if (verb == "click") {
+        step.op = Op::Click;
+        step.control = in.control();
+    } else if (verb == "choose") {
+        parseChoose(in, step);
+    } else if (verb == "type") {
+        step.op = Op::Type;
+        step.control = in.control();
+        if (in.ok()) step.text = in.text();
+    } else if (verb == "clear") {
+        step.op = Op::Clear;
+        step.control = in.control();
+    } else if (verb == "set") {
+        step.op = Op::Set;
+        step.control = in.control();
+        if (in.ok()) {
+            std::int64_t n = in.integer("a value");
+            if (in.ok() && (n < INT32_MIN || n > INT32_MAX)) in.fail("value out of range");
+            step.number = n;
+        }
+    } else if (verb == "select") {
+        step.op = Op::Select;
+        step.control = in.control();
+        if (in.ok()) step.rows = in.rows();
+    } else if (verb == "doubleclick") {
+        step.op = Op::DoubleClick;
+        step.control = in.control();
+        if (in.ok()) {
+            std::int64_t row = in.integer("a row number");
+            if (in.ok() && (row < 0 || row > UINT32_MAX)) in.fail("row out of range");
+            step.rows = {std::uint32_t(row)};
+        }
+    } else if (verb == "command") {
+        step.op = Op::Command;
+        step.code = in.code();
+    } else if (verb == "save-ticket" || verb == "screenshot") {
+        step.op = verb == "save-ticket" ? Op::SaveTicket : Op::Screenshot;
+        step.word = in.wordOrQuoted("a file name");
+    } else if (verb == "alert") {
+        step.op = Op::Alert;
+        parseAlert(in, step);
+    } else if (verb == "expect") {
+        step.op = Op::Expect;
+        parseExpect(in, step);
+    } else if (in.ok()) {
+        in.failAt(std::size_t(step.column - 1), "unknown action \"" + verb + "\"");
+    }
+    if (in.ok() && !in.atEnd()) in.fail("unexpected text after the action");
+    if (!in.ok()) {
+        error = in.error();
+        return std::nullopt;
+    }
+    return step;
+}
+
+std::string argumentText(const Text::Argument& a) {
+    if (auto* i = std::get_if<std::int64_t>(&a)) return std::to_string(*i);
+    if (auto* d = std::get_if<double>(&a)) return std::to_string(*d);
+    return "\"" + std::get<std::string>(a) + "\"";
+}
+
+}  // namespace
+
+std::string ParseError::describe() const {
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
+}
+
+std::optional<std::vector<Step>> parse(std::string_view source, ParseError& error) {
+    std::vector<Step> steps;
+    int number = 0;
+    while (!source.empty()) {
+        ++number;
+        std::size_t end = source.find('\n');
+        std::string_view line = source.substr(0, end);
+        source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
+        bool empty = false;
+        auto step = parseLine(line, number, error, empty);
+        if (empty) continue;
+        if (!step) return std::nullopt;
+        steps.push_back(std::move(*step));
+    }
+    return steps;
+}
+
+std::string describe(const Text& t) {
+    if (!t.isKey) return "\"" + t.text + "\"";
+    std::string s = "key:\"" + t.text + "\"";
+    if (t.isFormat) {
+        s += "(";
+        for (std::size_t i = 0; i < t.arguments.size(); ++i) s += (i ? "," : "") + argumentText(t.arguments[i]);
+        s += ")";
+    }
+    return s;
+}
+
+std::string describe(const ControlRef& c) {
+    switch (c.by) {
+    case ControlRef::By::Title: return "title:" + describe(c.text);
+    case ControlRef::By::Item: return "item:" + describe(c.text);
+    case ControlRef::By::ID: break;
+    }
+    return c.signature.str() + ":" + std::to_string(c.id);
+}
+
+std::string describe(const Step& s) {
+    switch (s.op) {
+    case Op::Pane: return "pane " + describe(s.text);
+    case Op::Click: return "click " + describe(s.control);
+    case Op::ChooseValue: return "choose " + describe(s.control) + " value " + std::to_string(s.number);
+    case Op::ChooseCommand: return "choose " + describe(s.control) + " command '" + s.code.str() + "'";
+    case Op::ChooseTitle: return "choose " + describe(s.control) + " title " + describe(s.text);
+    case Op::ChooseItem: return "choose " + describe(s.control) + " item " + std::to_string(s.number);
+    case Op::Type: return "type " + describe(s.control);  // the text may be a passcode
+    case Op::Clear: return "clear " + describe(s.control);
+    case Op::Set: return "set " + describe(s.control) + " " + std::to_string(s.number);
+    case Op::Select: return "select " + describe(s.control);
+    case Op::DoubleClick: return "doubleclick " + describe(s.control);
+    case Op::Command: return "command '" + s.code.str() + "'";
+    case Op::Print: return "print";
+    case Op::Cancel: return "cancel";
+    case Op::Sync: return "sync";
+    case Op::SaveTicket: return "save-ticket " + s.word;
+    case Op::Screenshot: return "screenshot " + s.word;
+    case Op::Alert: return "alert " + describe(s.text);
+    case Op::Expect: return "expect";
+    }
+    return "step";
+}
+
+}  // namespace ard::host::script

@@ -1,0 +1,87 @@
+// The script language of printdialog --script: one step per line, '#' starts a comment.
+// Parsing is separate from running so that a script with a syntax error is refused
+// (with its line and column) before the dialog opens. The language is described in
+// docs/scripts.md.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/core/FourCC.h"
+
+namespace ard::host::script {
+
+// A text: a literal, or the localised text of a key in the loaded bundles' tables,
+// optionally used as a format and filled with arguments.
+struct Text {
+    using Argument = std::variant<std::int64_t, double, std::string>;
+    bool isKey = false;
+    std::string text;  // the literal, or the key
+    bool isFormat = false;
+    std::vector<Argument> arguments;
+};
+
+// A control: by ID, by the title of a button-like control, or by an item of its menu.
+struct ControlRef {
+    enum class By { ID, Title, Item };
+    By by = By::ID;
+    FourCC signature;
+    std::int32_t id = 0;
+    Text text;
+};
+
+// A value in an expectation of the ticket.
+using TicketValue = std::variant<std::int64_t, double, std::string, bool>;
+
+enum class Op {
+    Pane, Click, ChooseValue, ChooseCommand, ChooseTitle, ChooseItem, Type, Clear, Set, Select, DoubleClick,
+    Command, Print, Cancel, Sync, SaveTicket, Screenshot, Alert, Expect
+};
+
+enum class Expect {
+    Enabled, Disabled, Visible, Hidden, Exists, Absent, Password, Plain,  // states
+    Value, ItemValue, Text, Title, Items, Drew,                           // of a control
+    WindowTitle, WindowName, Beeps, Help, Ticket, Ppd                     // of the run
+};
+
+enum class Answer { Button, Default, Cancel };
+
+struct Step {
+    int line = 0, column = 1;
+    Op op = Op::Click;
+    ControlRef control;
+    Text text;      // pane title, choose title, typed text, alert text, expected text or title
+    Text message;   // alert message; hasMessage tells whether one was given
+    bool hasMessage = false;
+    Answer answer = Answer::Button;
+    Text button;    // the alert button's title
+    std::int64_t number = 0;
+    std::vector<std::uint32_t> rows;
+    FourCC code;
+    std::string word;  // file, image, help page, ticket path, PPD keyword
+    Expect expect = Expect::Exists;
+    // Expectations of the ticket and the PPD choices: the value, or nothing for
+    // present/absent (present when presence is true).
+    std::optional<TicketValue> value;
+    bool presence = true;
+    std::string choice;  // expected PPD choice (empty with presence false: absent)
+};
+
+struct ParseError {
+    int line = 0, column = 0;
+    std::string message;
+    std::string describe() const;  // "line L, column C: message"
+};
+
+// Parses a whole script. nullopt and the first error when any line is malformed.
+std::optional<std::vector<Step>> parse(std::string_view source, ParseError& error);
+
+// A short description of a step for messages ("click TPDE:102").
+std::string describe(const Step& step);
+std::string describe(const ControlRef& control);
+std::string describe(const Text& text);
+
+}  // namespace ard::host::script

@@ -1,0 +1,162 @@
+// The script language: what each line parses into, and where malformed lines fail.
+#include <gtest/gtest.h>
+
+#include "host/Script.h"
+
+using namespace ard;
+using namespace ard::host::script;
+
+namespace {
+
+Step parseOne(const std::string& line) {
+    ParseError error;
+    auto steps = parse(line, error);
+    EXPECT_TRUE(steps) << line << ": " << error.describe();
+    if (!steps || steps->size() != 1) return {};
+    return steps->front();
+}
+
+}  // namespace
+
+TEST(ScriptParse, ControlsByIdTitleAndItem) {
+    Step s = parseOne("click TPDE:102");
+    EXPECT_EQ(s.op, Op::Click);
+    EXPECT_EQ(s.control.by, ControlRef::By::ID);
+    EXPECT_EQ(s.control.signature, FourCC("TPDE"));
+    EXPECT_EQ(s.control.id, 102);
+
+    s = parseOne("click 'ok  ':-3");
+    EXPECT_EQ(s.control.signature, FourCC("ok  "));
+    EXPECT_EQ(s.control.id, -3);
+
+    s = parseOne("click title:\"Print\"");
+    EXPECT_EQ(s.control.by, ControlRef::By::Title);
+    EXPECT_EQ(s.control.text.text, "Print");
+    EXPECT_FALSE(s.control.text.isKey);
+
+    s = parseOne("choose item:key:\"Send All\" title key:\"Send All\"");
+    EXPECT_EQ(s.op, Op::ChooseTitle);
+    EXPECT_EQ(s.control.by, ControlRef::By::Item);
+    EXPECT_TRUE(s.control.text.isKey);
+    EXPECT_EQ(s.control.text.text, "Send All");
+    EXPECT_TRUE(s.text.isKey);
+}
+
+TEST(ScriptParse, TextsKeysAndFormats) {
+    Step s = parseOne(R"(type TPDE:402 "a \"quoted\" \\ name")");
+    EXPECT_EQ(s.text.text, "a \"quoted\" \\ name");
+
+    s = parseOne(R"(alert key:"Default Codes Required Header" message key:"Default Codes Required Message"(1, 32) answer "OK")");
+    EXPECT_EQ(s.op, Op::Alert);
+    EXPECT_TRUE(s.hasMessage);
+    EXPECT_TRUE(s.message.isFormat);
+    ASSERT_EQ(s.message.arguments.size(), 2u);
+    EXPECT_EQ(std::get<std::int64_t>(s.message.arguments[0]), 1);
+    EXPECT_EQ(std::get<std::int64_t>(s.message.arguments[1]), 32);
+    EXPECT_EQ(s.answer, Answer::Button);
+    EXPECT_EQ(s.button.text, "OK");
+
+    s = parseOne(R"(expect TPDE:501 text key:"Fmt"("x", 2.5, -4))");
+    ASSERT_EQ(s.text.arguments.size(), 3u);
+    EXPECT_EQ(std::get<std::string>(s.text.arguments[0]), "x");
+    EXPECT_DOUBLE_EQ(std::get<double>(s.text.arguments[1]), 2.5);
+    EXPECT_EQ(std::get<std::int64_t>(s.text.arguments[2]), -4);
+
+    EXPECT_EQ(parseOne("alert \"Invalid\" answer cancel").answer, Answer::Cancel);
+    EXPECT_EQ(parseOne("alert \"Invalid\" answer default").answer, Answer::Default);
+}
+
+TEST(ScriptParse, ActionsAndTheirArguments) {
+    struct Case {
+        const char* line;
+        Op op;
+    } cases[] = {
+        {"pane \"Accounting\"", Op::Pane},          {"choose TPDE:201 value 8", Op::ChooseValue},
+        {"choose TPDE:201 command 'TFup'", Op::ChooseCommand}, {"choose TPDE:201 item 2", Op::ChooseItem},
+        {"clear TPDE:402", Op::Clear},             {"set TPDE:9 -5", Op::Set},
+        {"select Tspg:1 1,3,4", Op::Select},       {"doubleclick Tspg:1 2", Op::DoubleClick},
+        {"command 'ok  '", Op::Command},           {"command TFdn", Op::Command},
+        {"print", Op::Print},                      {"cancel   # trailing comment", Op::Cancel},
+        {"sync", Op::Sync},                        {"save-ticket \"/tmp/a b.plist\"", Op::SaveTicket},
+        {"screenshot out.png", Op::Screenshot},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseOne(c.line).op, c.op) << c.line;
+
+    EXPECT_EQ(parseOne("choose TPDE:201 command 'TFup'").code, FourCC("TFup"));
+    EXPECT_EQ(parseOne("command 'ok  '").code, FourCC("ok  "));
+    EXPECT_EQ(parseOne("select Tspg:1 1,3,4").rows, (std::vector<std::uint32_t>{1, 3, 4}));
+    EXPECT_EQ(parseOne("set TPDE:9 -5").number, -5);
+    EXPECT_EQ(parseOne("save-ticket \"/tmp/a b.plist\"").word, "/tmp/a b.plist");
+}
+
+TEST(ScriptParse, Expectations) {
+    struct Case {
+        const char* line;
+        Expect expect;
+    } cases[] = {
+        {"expect TPDE:404 disabled", Expect::Disabled},  {"expect TPDE:404 password", Expect::Password},
+        {"expect TPDE:201 value 3", Expect::Value},      {"expect TPDE:201 item-value 8", Expect::ItemValue},
+        {"expect TPDE:201 items 6", Expect::Items},      {"expect TPDE:202 drew Accounting-On.gif", Expect::Drew},
+        {"expect title:\"OK\" title \"OK\"", Expect::Title}, {"expect window \"Print\"", Expect::WindowTitle},
+        {"expect window name PromptAll", Expect::WindowName}, {"expect beeps 0", Expect::Beeps},
+        {"expect help start", Expect::Help},             {"expect ppd TRFold BiFold", Expect::Ppd},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseOne(c.line).expect, c.expect) << c.line;
+
+    Step s = parseOne("expect ticket com.tarvo.Act.On 8");
+    EXPECT_EQ(s.expect, Expect::Ticket);
+    EXPECT_EQ(s.word, "com.tarvo.Act.On");
+    ASSERT_TRUE(s.value);
+    EXPECT_EQ(std::get<std::int64_t>(*s.value), 8);
+    EXPECT_EQ(std::get<std::string>(*parseOne("expect ticket K/a/0 \"x y\"").value), "x y");
+    EXPECT_EQ(std::get<bool>(*parseOne("expect ticket K false").value), false);
+    EXPECT_DOUBLE_EQ(std::get<double>(*parseOne("expect ticket K 0.25").value), 0.25);
+    s = parseOne("expect ticket K absent");
+    EXPECT_FALSE(s.value);
+    EXPECT_FALSE(s.presence);
+    EXPECT_TRUE(parseOne("expect ticket K present").presence);
+    EXPECT_FALSE(parseOne("expect ppd TRVColor absent").presence);
+}
+
+TEST(ScriptParse, CommentsAndBlankLinesAreSkippedAndLinesAreCounted) {
+    ParseError error;
+    auto steps = parse("# heading\n\n   \nprint\n  # indented comment\ncancel\n", error);
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 2u);
+    EXPECT_EQ((*steps)[0].line, 4);
+    EXPECT_EQ((*steps)[1].line, 6);
+}
+
+TEST(ScriptParse, SyntaxErrorsNameLineAndColumn) {
+    struct Case {
+        const char* source;
+        int line, column;
+        const char* fragment;
+    } cases[] = {
+        {"print\nfrobnicate X", 2, 1, "unknown action"},
+        {"click TPDE", 1, 7, "expected a control"},
+        {"click TPDE:x", 1, 12, "control number"},
+        {"click TPDE:99999999999", 1, 7, "out of range"},
+        {"type TPDE:1 unquoted", 1, 13, "quoted text"},
+        {"type TPDE:1 \"open", 1, 13, "not closed"},
+        {"type TPDE:1 \"bad \\q\"", 1, 18, "unknown escape"},
+        {"choose TPDE:1 sideways 3", 1, 15, "value, command, title or item"},
+        {"choose TPDE:1 item 0", 1, 15, "numbered from 1"},
+        {"command okay!", 1, 9, "exactly four"},
+        {"command 'ok '", 1, 9, "single quotes"},
+        {"print now", 1, 7, "unexpected text"},
+        {"alert \"x\" reply \"OK\"", 1, 11, "answer"},
+        {"alert \"x\" answer maybe", 1, 18, "default or cancel"},
+        {"expect TPDE:1 shiny", 1, 15, "unknown expectation"},
+        {"expect ticket K maybe", 1, 17, "present or absent"},
+        {"expect TPDE:1 text key:\"K\"(1,", 1, 30, "format arguments"},
+        {"select Tlst:1 1,0", 1, 17, "start at 1"},
+    };
+    for (const auto& c : cases) {
+        ParseError error;
+        EXPECT_FALSE(parse(c.source, error)) << c.source;
+        EXPECT_EQ(error.line, c.line) << c.source;
+        EXPECT_EQ(error.column, c.column) << c.source << ": " << error.describe();
+        EXPECT_NE(error.message.find(c.fragment), std::string::npos) << c.source << ": " << error.describe();
+    }
+}
