@@ -1,0 +1,152 @@
+#include "watermark/WatermarkStore.h"
+
+#include <cstdio>
+
+#include "platform/core/Bundle.h"
+
+namespace ard {
+
+namespace {
+
+// The root dictionary of a store file, or nullptr when it is missing or unreadable.
+DictionaryRef readStore(std::string_view file) {
+    if (file.empty()) return nullptr;
+    auto value = CopyXMLData(std::string(file));
+    return value ? value->dictionary() : nullptr;
+}
+
+// The three default watermarks, in list order, with the pen origins of their first drawing.
+struct DefaultWatermark {
+    const char* key;
+    double xPos, yPos;
+};
+constexpr DefaultWatermark kDefaultWatermarks[] = {
+    {"DraftWatermark", 280.627441, 311.049927},
+    {"ConfidentialWatermark", 201.350601, 231.773102},
+    {"CopyWatermark", 276.36319, 306.785675},
+};
+
+WatermarkData defaultTextWatermark(const std::string& text, const DefaultWatermark& d) {
+    WatermarkData r;
+    setWatermarkText(r.textString, text);
+    setWatermarkText(r.fontName, "ArialMT");
+    r.fontSize = 72;
+    r.angle = 45;
+    r.density = 25;
+    r.scale = 100;
+    r.units = 0;
+    r.wellColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    r.fontColor = {0.75f, 0.75f, 1.0f, 1.0f};
+    r.isText = 1;
+    r.xPos = d.xPos;
+    r.yPos = d.yPos;
+    return r;
+}
+
+}  // namespace
+
+bool loadWatermarkList(std::string_view file, ui::Control* listControl, ArrayRef* list) {
+    if (file.empty() || !list) return false;
+    auto root = readStore(file);
+    if (!root) return false;
+    auto stored = root->getArray(kWatermarkListKey);
+    if (!stored) {
+        *list = nullptr;
+        return false;
+    }
+    // Names only: the file is shared, and callers take every entry as a string.
+    auto names = Array::create();
+    for (const Value& entry : *stored)
+        if (entry.isString()) names->append(entry);
+    *list = names;
+    return true;
+}
+
+SharedFileResult saveWatermarkList(std::string_view file, const ArrayRef& list) {
+    if (file.empty() || !list) return {};
+    Value copy = Value(list).deepCopy();
+    return UpdateXMLData(std::string(file), [&](const DictionaryRef& root, bool) {
+        root->set(kWatermarkListKey, copy);
+        return true;
+    });
+}
+
+bool loadWatermarkData(std::string_view file, std::string_view name, WatermarkData& record) {
+    auto root = readStore(file);
+    DictionaryRef dict = root && !name.empty() ? root->getDictionary(name) : nullptr;
+    if (!dict) {
+        record.clear();
+        return false;
+    }
+    WatermarkDataFromDictionary(*dict, record);
+    return true;
+}
+
+SharedFileResult saveWatermarkData(std::string_view file, const WatermarkData& record) {
+    if (file.empty()) return {};
+    DictionaryRef dict = WatermarkDataToDictionary(record);
+    auto result = UpdateXMLData(std::string(file), [&](const DictionaryRef& root, bool) {
+        root->set(record.name(), Value(dict));
+        return true;
+    });
+    if (!result) {
+        std::fprintf(stderr, "%s\n", result.message.c_str());
+        std::fprintf(stderr, "saveWatermarkData: Error %ld writing data to file\n", long(result.error));
+    }
+    return result;
+}
+
+SharedFileResult removeWatermarkData(std::string_view file, std::string_view name) {
+    if (file.empty()) return {};
+    return UpdateXMLData(std::string(file), [&](const DictionaryRef& root, bool readable) {
+        if (!readable) return false;
+        root->remove(name);
+        if (auto list = root->getArray(kWatermarkListKey)) {
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const std::string* entry = list->at(i).string();
+                if (entry && *entry == name) {
+                    list->remove(i);
+                    break;
+                }
+            }
+        }
+        return true;
+    });
+}
+
+SharedFileResult storeFontData(std::string_view file, std::string_view key, const Data& data) {
+    if (file.empty() || key.empty()) return {};
+    return UpdateXMLData(std::string(file), [&](const DictionaryRef& root, bool readable) {
+        if (!readable) return false;
+        root->set(std::string(key), Value(data));
+        return true;
+    });
+}
+
+void loadFontData(std::string_view file, std::string_view key, Data& buffer) {
+    auto root = readStore(file);
+    const Value* stored = root && !key.empty() ? root->get(key) : nullptr;
+    if (stored && stored->isData()) buffer.insert(buffer.end(), stored->data()->begin(), stored->data()->end());
+}
+
+SharedFileResult CreateDefaultWatermarks(const Bundle* bundle) {
+    SharedFileResult first;
+    auto names = Array::create();
+    for (const auto& d : kDefaultWatermarks) {
+        std::string name = bundle ? bundle->localizedString(d.key) : kStringNotFound;
+        auto result = saveWatermarkData(kWatermarkStoreFile, defaultTextWatermark(name, d));
+        if (!result && first) first = result;
+        names->append(Value(name));
+    }
+    auto result = saveWatermarkList(kWatermarkStoreFile, names);
+    if (!result && first) first = result;
+    return first;
+}
+
+std::string WatermarkStoreFailureText(const Bundle* bundle, const SharedFileResult& result) {
+    std::string text = bundle ? bundle->localizedString("WatermarkStoreNotWritable") : kStringNotFound;
+    if (!result.message.empty()) text += "\n\n" + result.message;
+    return text;
+}
+
+}  // namespace ard
