@@ -6,7 +6,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/Value.h"
-#include "stock/JobContext.h"
+#include "common/SettingMaps.h"
 
 namespace ard {
 

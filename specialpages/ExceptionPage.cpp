@@ -18,7 +18,7 @@ ExceptionPage::ExceptionPage(const DictionaryRef& dict) : SpecialPage(dict) {
 DictionaryRef ExceptionPage::asTicket() const {
     auto dict = SpecialPage::asTicket();
     dict->set("EndPage", Value::int64(endPage_));
-    if (auto shift = ImageShiftCreateTicketFromOptions(&imageShift_, kJobContextException))
+    if (auto shift = ImageShiftCreateTicketFromOptions(&imageShift_, kExceptionContext))
         dict->set(kImageShiftOptionsPageKey, shift);
     if (plex_ != kValueNotSet) dict->set("SidesImaged", Value::int64(plex_));
     if (lightenDarken_ != kValueNotSet) dict->set("LightenDarken", Value::int64(lightenDarken_));

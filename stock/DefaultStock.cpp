@@ -4,7 +4,7 @@ namespace ard {
 
 void DefaultStock(Stock* stock, JobContext context) {
     if (!stock) return;
-    const bool job = context == kJobContextJob;
+    const bool job = context == kJobLevel;
     stock->setSize(job ? kStockSizeLetter : kValueNotSet);
     stock->setColor(job ? kStockColorWhite : kValueNotSet);
     stock->setType(job ? kStockTypeStandard : kValueNotSet);

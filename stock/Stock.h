@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/core/Value.h"
-#include "stock/JobContext.h"
+#include "common/SettingMaps.h"
 
 namespace ard {
 

@@ -17,7 +17,7 @@ _IS_Options shifted(bool inches, std::int32_t x1, std::int32_t y1, std::int32_t 
     return o;
 }
 
-DictionaryRef ticketOf(const _IS_Options& o) { return ImageShiftCreateTicketFromOptions(&o, kJobContextException); }
+DictionaryRef ticketOf(const _IS_Options& o) { return ImageShiftCreateTicketFromOptions(&o, kExceptionContext); }
 
 TEST(ImageShift, InitializeGivesDefaults) {
     _IS_Options o{.valid = false, .option = 1, .inches = false, .X1 = 4, .X2 = 4, .Y1 = 4, .Y2 = 4};
@@ -31,11 +31,11 @@ TEST(ImageShift, InitializeGivesDefaults) {
 TEST(ImageShift, NoDictionaryWithoutAChosenShift) {
     _IS_Options unset;
     ImageShiftInitialize(nullptr, nullptr, &unset);
-    EXPECT_EQ(ImageShiftCreateTicketFromOptions(&unset, kJobContextException), nullptr);
+    EXPECT_EQ(ImageShiftCreateTicketFromOptions(&unset, kExceptionContext), nullptr);
     _IS_Options invalid = shifted(true, 1, 1, 1, 1);
     invalid.valid = false;
-    EXPECT_EQ(ImageShiftCreateTicketFromOptions(&invalid, kJobContextException), nullptr);
-    EXPECT_EQ(ImageShiftCreateTicketFromOptions(nullptr, kJobContextException), nullptr);
+    EXPECT_EQ(ImageShiftCreateTicketFromOptions(&invalid, kExceptionContext), nullptr);
+    EXPECT_EQ(ImageShiftCreateTicketFromOptions(nullptr, kExceptionContext), nullptr);
 }
 
 // Shifts are written in tenths of a millimetre and read back in the record's unit.

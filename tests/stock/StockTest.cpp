@@ -302,10 +302,10 @@ TEST(Stock, DefaultStockPerContext) {
         std::int32_t size, color, type;
     };
     const Case cases[] = {
-        {kJobContextJob, 1, 1, 1},
-        {kJobContextCover, kValueNotSet, kValueNotSet, kValueNotSet},
-        {kJobContextInsert, kValueNotSet, kValueNotSet, kValueNotSet},
-        {kJobContextException, kValueNotSet, kValueNotSet, kValueNotSet},
+        {kJobLevel, 1, 1, 1},
+        {kCoverContext, kValueNotSet, kValueNotSet, kValueNotSet},
+        {kInsertContext, kValueNotSet, kValueNotSet, kValueNotSet},
+        {kExceptionContext, kValueNotSet, kValueNotSet, kValueNotSet},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.context);
@@ -332,7 +332,7 @@ TEST(Stock, DefaultStockPerContext) {
         EXPECT_EQ(s.grain(), 1);
         EXPECT_EQ(s.comment(), "Keep dry");
     }
-    DefaultStock(nullptr, kJobContextJob);
+    DefaultStock(nullptr, kJobLevel);
 }
 
 }  // namespace
