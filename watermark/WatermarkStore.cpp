@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/core/Bundle.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Control.h"
 
 namespace ard {
 
@@ -43,6 +45,27 @@ WatermarkData defaultTextWatermark(const std::string& text, const DefaultWaterma
     return r;
 }
 
+// A combo box gets list items; any other control items of its menu (made when it has
+// none), each carrying the name's index in the list as its value.
+void addListItems(ui::Control& control, const Array& names) {
+    if (control.kind() == ui::ControlKind::ComboBox) {
+        auto& combo = static_cast<ui::ComboBox&>(control);
+        for (const Value& name : names) combo.appendItem(*name.string());
+        return;
+    }
+    ui::MenuRef menu = control.menu();
+    if (!menu) {
+        menu = ui::Menu::create();
+        control.setMenu(menu);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ui::MenuItem item;
+        item.title = *names.at(i).string();
+        item.value = std::int32_t(i);
+        menu->append(std::move(item));
+    }
+}
+
 }  // namespace
 
 bool loadWatermarkList(std::string_view file, ui::Control* listControl, ArrayRef* list) {
@@ -58,6 +81,7 @@ bool loadWatermarkList(std::string_view file, ui::Control* listControl, ArrayRef
     auto names = Array::create();
     for (const Value& entry : *stored)
         if (entry.isString()) names->append(entry);
+    if (listControl) addListItems(*listControl, *names);
     *list = names;
     return true;
 }

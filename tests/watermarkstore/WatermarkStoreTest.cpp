@@ -7,6 +7,8 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Control.h"
 #include "tests/preferences/PreferenceFolders.h"
 #include "watermark/WatermarkStore.h"
 
@@ -158,6 +160,17 @@ TEST_F(WatermarkStore, ListEntriesThatAreNotNamesAreDropped) {
     EXPECT_EQ(Value(loaded), Value(names({"A", "B"})));
     loaded->append(Value("C"));  // the caller's own copy
     EXPECT_EQ(storedList()->size(), 3u);
+
+    // A list control gets one item per name; a menu item carries the name's index.
+    auto popup = ui::makeControl(ui::ControlKind::PopupButton);
+    auto combo = ui::makeControl(ui::ControlKind::ComboBox);
+    ASSERT_TRUE(loadWatermarkList(kWatermarkStoreFile, popup.get(), &loaded));
+    ASSERT_TRUE(loadWatermarkList(kWatermarkStoreFile, combo.get(), &loaded));
+    ASSERT_NE(popup->menu(), nullptr);
+    ASSERT_EQ(popup->menu()->count(), 2);
+    EXPECT_EQ(popup->menu()->item(2)->title, "B");
+    EXPECT_EQ(popup->menu()->item(2)->value, 1);
+    EXPECT_EQ(static_cast<ui::ComboBox&>(*combo).items(), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(WatermarkStore, DefaultsCarryTheLocalisedNamesAndExactValues) {
