@@ -1,0 +1,36 @@
+// The libcups PPD interface as this code includes it, and RAII handles for its objects.
+// Older libcups releases drop their deprecation marks when _PPD_DEPRECATED is defined
+// empty; the PPD file is exactly what this driver's plug-ins read.
+#pragma once
+#ifndef _PPD_DEPRECATED
+#define _PPD_DEPRECATED
+#endif
+#include <cups/ppd.h>
+
+#include <memory>
+#include <string>
+
+// libcups marks the whole PPD interface deprecated and _PPD_DEPRECATED no longer
+// changes that; the warning is silenced for the wrappers here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace ard {
+
+// One deleter for every C handle: calls Free on a non-null pointer.
+template <auto Free>
+struct CDeleter {
+    template <class T>
+    void operator()(T* p) const {
+        if (p) Free(p);
+    }
+};
+
+using PpdFile = std::unique_ptr<ppd_file_t, CDeleter<ppdClose>>;
+
+// Parses the PPD file at path; empty when the file is missing, unreadable or not a PPD.
+inline PpdFile PPDOpenFile(const std::string& path) { return PpdFile(ppdOpenFile(path.c_str())); }
+
+}  // namespace ard
+
+#pragma GCC diagnostic pop
