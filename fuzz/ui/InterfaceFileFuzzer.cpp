@@ -14,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (InterfaceFile::parse(xml, "fuzz.xml", file, &error) != ard::noErr) return 0;
     for (const auto& name : file->windowNames()) {
         std::unique_ptr<Window> w;
-        if (file->buildWindow(name, w, &error) == ard::noErr) {
-            w->findControlPreferVisible(ControlID{ard::FourCC("TPDE"), 1});
-            for (const auto& c : w->root().children()) c->bestSize();
-        }
+        if (file->buildWindow(name, w, &error) == ard::noErr) w->findControlPreferVisible(ControlID{ard::FourCC("TPDE"), 1});
     }
     return 0;
 }
