@@ -161,6 +161,7 @@ Type42Status collectBreaks(FontReader& font, const Type42Plan& plan, int16_t ind
 
 Type42Status planProgram(std::span<const uint8_t> data, Type42Plan& plan) {
     FontReader font(data);
+    if (!font.contains(12, kDirectoryRecordSize * font.u16(4)) || !font.ok()) return Type42Status::malformed;
     const auto maxp = find_table("maxp", data);
     const auto head = find_table("head", data);
     const auto post = find_table("post", data);
