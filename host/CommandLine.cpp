@@ -97,8 +97,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& options, st
         } else if (flag == "--front-end") {
             std::string name;
             if (!takeValue(name)) return false;
-            if (name == "qt") options.frontEnd = FrontEnd::Qt;
-            else if (name == "none") options.frontEnd = FrontEnd::None;
+            if (name == "qt") options.frontEnd = FrontEndChoice::Qt;
+            else if (name == "none") options.frontEnd = FrontEndChoice::None;
             else {
                 error = "--front-end: unknown front end \"" + name + "\" (qt or none)";
                 return false;

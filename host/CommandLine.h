@@ -6,7 +6,7 @@
 
 namespace ard::host {
 
-enum class FrontEnd { Automatic, Qt, None };
+enum class FrontEndChoice { Automatic, Qt, None };
 
 // PMOrientation values of the page-format ticket.
 enum class Orientation : int { Portrait = 1, Landscape = 2, ReversePortrait = 3, ReverseLandscape = 4 };
@@ -19,7 +19,7 @@ struct Options {
     std::string ticketIn, ticketOut;   // --ticket-in / --ticket-out
     std::string script;                // --script FILE
     std::string pane;                  // --pane TITLE: the pane to open on
-    FrontEnd frontEnd = FrontEnd::Automatic;
+    FrontEndChoice frontEnd = FrontEndChoice::Automatic;
     std::string screenshot;            // --screenshot FILE
     bool lp = false;                   // --lp
     bool submit = false;               // --submit

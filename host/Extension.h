@@ -38,6 +38,7 @@ public:
     Extension& operator=(const Extension&) = delete;
 
     const std::string& bundleName() const { return bundleName_; }
+    const std::shared_ptr<Bundle>& bundle() const { return plugin_->bundle(); }
     const std::string& title() const { return title_; }
     const std::string& kind() const { return kind_; }
     std::uint32_t maxWidth() const { return maxWidth_; }

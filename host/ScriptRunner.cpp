@@ -1,0 +1,465 @@
+#include "host/ScriptRunner.h"
+
+#include "host/TextFormat.h"
+#include "platform/print/TicketFile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DataBrowser.h"
+#include "platform/ui/EditText.h"
+#include "platform/ui/Window.h"
+
+namespace ard::host {
+
+using script::Expect;
+using script::Op;
+using script::Step;
+using ui::Control;
+using ui::ControlKind;
+
+namespace {
+
+const char* const kStringTables[] = {"Localizable", "LANFax"};
+
+// Depth first, parents before children, as the model finds controls by ID.
+template <class Pred>
+Control* findInTree(Control& c, const Pred& pred) {
+    for (const auto& child : c.children()) {
+        if (pred(*child)) return child.get();
+        if (Control* found = findInTree(*child, pred)) return found;
+    }
+    return nullptr;
+}
+
+bool menuHoldsTitle(const ui::Menu& menu, const std::string& title) {
+    for (int i = 1; i <= menu.count(); ++i) {
+        const ui::MenuItem* item = menu.item(i);
+        if (!item->separator && item->title == title) return true;
+        if (item->submenu && menuHoldsTitle(*item->submenu, title)) return true;
+    }
+    return false;
+}
+
+std::string quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string describeTicketValue(const script::TicketValue& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    if (auto* d = std::get_if<double>(&v)) return std::to_string(*d);
+    if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+    return quote(std::get<std::string>(v));
+}
+
+std::string describeValue(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::String: return quote(*v.string());
+    case Value::Type::Integer: return std::to_string(v.integer()->value) + " (integer)";
+    case Value::Type::Real: return std::to_string(v.real()->value) + " (real)";
+    case Value::Type::Boolean: return *v.boolean() ? "true" : "false";
+    case Value::Type::Array: return "an array of " + std::to_string(v.array()->size());
+    case Value::Type::Dictionary: return "a dictionary of " + std::to_string(v.dictionary()->size());
+    case Value::Type::Data: return "data";
+    case Value::Type::Date: return "a date";
+    case Value::Type::None: break;
+    }
+    return "nothing";
+}
+
+bool matches(const Value& v, const script::TicketValue& expected) {
+    if (auto* i = std::get_if<std::int64_t>(&expected)) return v.isInteger() && v.integer()->value == *i;
+    if (auto* d = std::get_if<double>(&expected)) {
+        if (!v.isReal()) return false;
+        // A 32-bit real compares at its own precision.
+        return v.real()->single ? float(v.real()->value) == float(*d) : v.real()->value == *d;
+    }
+    if (auto* b = std::get_if<bool>(&expected)) return v.isBoolean() && *v.boolean() == *b;
+    return v.isString() && *v.string() == std::get<std::string>(expected);
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<Step> steps, PrintDialog& dialog, print::PrintSession& session, Screenshot screenshot)
+    : steps_(std::move(steps)), dialog_(dialog), session_(session), screenshot_(std::move(screenshot)) {}
+
+ScriptRunner::~ScriptRunner() {
+    auto& app = ui::Application::shared();
+    if (&app.driver() == this) app.setDriver(previous_);
+}
+
+bool ScriptRunner::run() {
+    auto& app = ui::Application::shared();
+    previous_ = &app.driver();
+    app.setDriver(this);
+    while (next_ < steps_.size() && !failed()) runStep(steps_[next_++]);
+    app.setDriver(previous_);
+    return !failed();
+}
+
+void ScriptRunner::fail(const std::string& message) {
+    if (failure_.empty()) failure_ = message;
+}
+
+void ScriptRunner::fail(const Step& step, const std::string& message) {
+    fail("line " + std::to_string(step.line) + ": " + message);
+}
+
+std::optional<std::string> ScriptRunner::resolve(const script::Text& text) const {
+    if (!text.isKey) return text.text;
+    for (const auto& e : dialog_.extensions())
+        for (const char* table : kStringTables)
+            if (auto s = e->bundle()->findLocalizedString(text.text, table)) {
+                if (!text.isFormat) return *s;
+                std::vector<FormatArgument> args(text.arguments.begin(), text.arguments.end());
+                return formatText(*s, args);
+            }
+    return std::nullopt;
+}
+
+Control* ScriptRunner::find(const Step& step, const script::ControlRef& ref, bool& resolved) {
+    resolved = true;
+    ui::Window* w = ui::Application::shared().frontWindow();
+    if (!w) return nullptr;
+    if (ref.by == script::ControlRef::By::ID) return w->findControlPreferVisible({ref.signature, ref.id});
+    auto text = resolve(ref.text);
+    if (!text) {
+        resolved = false;
+        fail(step, "no loaded bundle has the key " + quote(ref.text.text));
+        return nullptr;
+    }
+    if (ref.by == script::ControlRef::By::Title)
+        return findInTree(w->root(), [&](const Control& c) {
+            bool buttonLike = c.kind() == ControlKind::PushButton || c.kind() == ControlKind::BevelButton ||
+                              c.kind() == ControlKind::CheckBox || c.kind() == ControlKind::RadioButton;
+            return buttonLike && c.isEffectivelyVisible() && c.title() == *text;
+        });
+    return findInTree(w->root(), [&](const Control& c) {
+        bool menuLike = c.kind() == ControlKind::PopupButton || c.kind() == ControlKind::BevelButton;
+        return menuLike && c.isEffectivelyVisible() && c.menu() && menuHoldsTitle(*c.menu(), *text);
+    });
+}
+
+void ScriptRunner::playAction(const Step& step, ui::ScriptAction action) {
+    actions_.add(std::move(action));
+    if (!actions_.run()) fail(step, actions_.failure());
+}
+
+bool ScriptRunner::requireDialogInFront(const Step& step) {
+    if (dialog_.result() != PrintDialog::Result::Open) {
+        fail(step, script::describe(step) + " needs the print dialog, which is closed");
+        return false;
+    }
+    ui::Window* front = ui::Application::shared().frontWindow();
+    if (front != &dialog_.window()) {
+        fail(step, script::describe(step) + " needs the print dialog in front, found window " +
+                       (front ? front->describe() : std::string("none")));
+        return false;
+    }
+    return true;
+}
+
+void ScriptRunner::runStep(const Step& step) {
+    switch (step.op) {
+    case Op::Expect: return expect(step);
+    case Op::Alert: return fail(step, "expected an alert " + script::describe(step.text) + ", but none appeared");
+    case Op::Sync:
+        if (dialog_.result() == PrintDialog::Result::Open) dialog_.syncAll();
+        return;
+    case Op::SaveTicket: {
+        std::string error;
+        if (!print::saveTicket(*session_.printSettings(), step.word, &error)) fail(step, "save-ticket: " + error);
+        return;
+    }
+    case Op::Screenshot: {
+        ui::Window* front = ui::Application::shared().frontWindow();
+        std::string error;
+        if (!screenshot_) return fail(step, "screenshot needs a front end (--front-end qt)");
+        if (!front) return fail(step, "screenshot: no window is open");
+        if (!screenshot_(*front, step.word, error)) fail(step, "screenshot: " + error);
+        return;
+    }
+    case Op::Pane: {
+        if (!requireDialogInFront(step)) return;
+        auto title = resolve(step.text);
+        if (!title) return fail(step, "no loaded bundle has the key " + quote(step.text.text));
+        std::string error;
+        if (!dialog_.choosePane(*title, error)) fail(step, error);
+        return;
+    }
+    case Op::Print:
+    case Op::Cancel: {
+        if (!requireDialogInFront(step)) return;
+        ui::ScriptAction a;
+        a.kind = ui::ScriptAction::Kind::Click;
+        a.control = {kDialogSignature, step.op == Op::Print ? kPrintButton : kCancelButton};
+        return playAction(step, a);
+    }
+    case Op::Command: {
+        ui::ScriptAction a;
+        a.kind = ui::ScriptAction::Kind::Command;
+        a.command = step.code;
+        return playAction(step, a);
+    }
+    default: return perform(step);
+    }
+}
+
+void ScriptRunner::perform(const Step& step) {
+    if (!ui::Application::shared().frontWindow() || (dialog_.result() != PrintDialog::Result::Open &&
+                                                       ui::Application::shared().frontWindow() == &dialog_.window()))
+        return fail(step, script::describe(step) + ": no window is open");
+    bool resolved = true;
+    Control* c = find(step, step.control, resolved);
+    if (!resolved) return;
+    ui::Window* w = ui::Application::shared().frontWindow();
+    if (!c) return fail(step, "expected control " + script::describe(step.control) + " in window " + w->describe() + ", found none");
+    // The scripted driver names controls by ID; a control found by its title must be
+    // the one its ID leads to.
+    if (w->findControlPreferVisible(c->id()) != c)
+        return fail(step, "control " + script::describe(step.control) + " shares its ID " + c->id().str() +
+                              " with another control; name it by ID");
+    ui::ScriptAction a;
+    a.control = c->id();
+    using K = ui::ScriptAction::Kind;
+    switch (step.op) {
+    case Op::Click: a.kind = K::Click; break;
+    case Op::ChooseValue: a.kind = K::ChooseByValue; a.number = std::int32_t(step.number); break;
+    case Op::ChooseCommand: a.kind = K::ChooseByCommand; a.command = step.code; break;
+    case Op::ChooseTitle: {
+        auto title = resolve(step.text);
+        if (!title) return fail(step, "no loaded bundle has the key " + quote(step.text.text));
+        a.kind = K::ChooseByTitle;
+        a.text = *title;
+        break;
+    }
+    case Op::ChooseItem:
+        if (c->kind() == ControlKind::TabControl) a.kind = K::SelectTab;
+        else if (c->kind() == ControlKind::ComboBox) a.kind = K::ChooseComboItem;
+        else a.kind = K::ChooseByIndex;
+        a.number = std::int32_t(a.kind == K::ChooseComboItem ? step.number - 1 : step.number);
+        break;
+    case Op::Type: {
+        auto text = resolve(step.text);
+        if (!text) return fail(step, "no loaded bundle has the key " + quote(step.text.text));
+        a.kind = K::Type;
+        a.text = *text;
+        break;
+    }
+    case Op::Clear: a.kind = K::Clear; break;
+    case Op::Set: a.kind = K::SetValue; a.number = std::int32_t(step.number); break;
+    case Op::Select: a.kind = K::SelectRows; a.rows = step.rows; break;
+    case Op::DoubleClick: a.kind = K::DoubleClick; if (step.rows.front()) a.rows = step.rows; break;
+    default: return fail(step, "not an action on a control");
+    }
+    playAction(step, a);
+}
+
+void ScriptRunner::expect(const Step& step) {
+    ui::Window* w = ui::Application::shared().frontWindow();
+    auto textOf = [&](const script::Text& t) -> std::optional<std::string> {
+        auto s = resolve(t);
+        if (!s) fail(step, "no loaded bundle has the key " + quote(t.text));
+        return s;
+    };
+    switch (step.expect) {
+    case Expect::WindowTitle: {
+        auto title = textOf(step.text);
+        if (!title) return;
+        if (!w || w->title() != *title)
+            fail(step, "expected the front window titled " + quote(*title) + ", found " + (w ? quote(w->title()) : "none"));
+        return;
+    }
+    case Expect::WindowName:
+        if (!w || w->name() != step.word)
+            fail(step, "expected the front window named " + quote(step.word) + ", found " + (w ? quote(w->name()) : "none"));
+        return;
+    case Expect::Beeps:
+        if (beeps_ != step.number)
+            fail(step, "expected " + std::to_string(step.number) + " beeps, found " + std::to_string(beeps_));
+        return;
+    case Expect::Help: {
+        std::string last = help_.empty() ? "" : help_.back().page;
+        if (!help_.empty() && !help_.back().anchor.empty()) last += "#" + help_.back().anchor;
+        bool ok = !help_.empty() && (step.word == "start" ? help_.back().page.empty() : last == step.word);
+        if (!ok) fail(step, "expected help " + step.word + ", found " +
+                               (help_.empty() ? std::string("no help opened") : last.empty() ? "start" : last));
+        return;
+    }
+    case Expect::Ticket: return expectTicket(step);
+    case Expect::Ppd: {
+        const std::string* choice = session_.printSettings()->ppdDict()->getString(step.word);
+        std::string found = choice ? *choice : "absent";
+        std::string wanted = step.presence ? step.choice : "absent";
+        if (found != wanted) fail(step, "expected PPD choice " + step.word + " " + wanted + ", found " + found);
+        return;
+    }
+    default: break;
+    }
+
+    bool resolved = true;
+    Control* c = find(step, step.control, resolved);
+    if (!resolved) return;
+    std::string name = "control " + script::describe(step.control);
+    if (step.expect == Expect::Absent) {
+        if (c) fail(step, "expected " + name + " to be absent, found it");
+        return;
+    }
+    if (!c) return fail(step, "expected " + name + " in window " + (w ? w->describe() : "(none)") + ", found none");
+    auto state = [&](bool holds, const char* wanted, const char* found) {
+        if (!holds) fail(step, "expected " + name + " " + wanted + ", found it " + found);
+    };
+    auto number = [&](std::int64_t found, const char* what) {
+        if (found != step.number)
+            fail(step, "expected " + name + " " + what + " " + std::to_string(step.number) + ", found " + std::to_string(found));
+    };
+    auto* field = dynamic_cast<ui::EditText*>(c);
+    switch (step.expect) {
+    case Expect::Enabled: return state(c->isEffectivelyEnabled(), "enabled", "disabled");
+    case Expect::Disabled: return state(!c->isEffectivelyEnabled(), "disabled", "enabled");
+    case Expect::Visible: return state(c->isEffectivelyVisible(), "visible", "hidden");
+    case Expect::Hidden: return state(!c->isEffectivelyVisible(), "hidden", "visible");
+    case Expect::Exists: return;
+    case Expect::Password: return state(field && field->isPassword(), "to hide its input", "showing it");
+    case Expect::Plain: return state(field && !field->isPassword(), "to show its input", field ? "hiding it" : "not a text field");
+    case Expect::Value: return number(c->value(), "value");
+    case Expect::ItemValue: {
+        const ui::MenuItem* item = c->menu() ? c->menu()->item(c->value()) : nullptr;
+        if (!item) return fail(step, "expected " + name + " to show an item of value " + std::to_string(step.number) + ", found no item");
+        return number(item->value, "item value");
+    }
+    case Expect::Items: {
+        std::int64_t count = c->menu() ? c->menu()->count() : 0;
+        if (auto* list = dynamic_cast<ui::DataBrowser*>(c)) count = list->itemCount();
+        if (auto* combo = dynamic_cast<ui::ComboBox*>(c)) count = combo->itemCount();
+        return number(count, "items");
+    }
+    case Expect::Text:
+    case Expect::Title: {
+        auto wanted = textOf(step.text);
+        if (!wanted) return;
+        bool isText = step.expect == Expect::Text;
+        const std::string& found = isText ? c->text() : c->title();
+        // A password field's text is a secret: say only that it differs.
+        if (found != *wanted)
+            fail(step, "expected " + name + (isText ? " text " : " title ") + quote(*wanted) + ", found " +
+                           (field && field->isPassword() ? std::string("another text") : quote(found)));
+        return;
+    }
+    case Expect::Drew: {
+        const auto& drawn = c->drawnImages();
+        std::string found = drawn.empty() ? "nothing" : drawn.back();
+        if (found != step.word) fail(step, "expected " + name + " to have drawn " + step.word + ", found " + found);
+        return;
+    }
+    default: return;
+    }
+}
+
+void ScriptRunner::expectTicket(const Step& step) {
+    const print::Ticket& t = *session_.printSettings();
+    std::string path = step.word;
+    std::size_t slash = path.find('/');
+    const Value* v = t.item(path.substr(0, slash));
+    std::string walked = path.substr(0, slash);
+    while (v && slash != std::string::npos) {
+        std::size_t end = path.find('/', slash + 1);
+        std::string part = path.substr(slash + 1, end == std::string::npos ? std::string::npos : end - slash - 1);
+        if (v->isDictionary()) {
+            v = v->dictionary()->get(part);
+        } else if (v->isArray()) {
+            char* stop = nullptr;
+            unsigned long index = std::strtoul(part.c_str(), &stop, 10);
+            v = !part.empty() && stop && *stop == '\0' ? v->array()->get(index) : nullptr;
+        } else {
+            v = nullptr;
+        }
+        walked += "/" + part;
+        slash = end;
+    }
+    if (!step.value) {
+        if (bool(v) != step.presence)
+            fail(step, "expected ticket item " + path + (step.presence ? " present, found it absent" : " absent, found " + describeValue(*v)));
+        return;
+    }
+    if (!v) return fail(step, "expected ticket item " + path + " = " + describeTicketValue(*step.value) + ", found it absent");
+    if (!matches(*v, *step.value))
+        fail(step, "expected ticket item " + path + " = " + describeTicketValue(*step.value) + ", found " + describeValue(*v));
+}
+
+OSStatus ScriptRunner::runModal(ui::Window& window) {
+    auto& app = ui::Application::shared();
+    while (app.contains(&window) && !window.quitRequested()) {
+        if (failed()) return userCanceledErr;
+        if (next_ >= steps_.size()) {
+            fail("line " + std::to_string(steps_.empty() ? 0 : steps_.back().line) + ": the script ended while window " +
+                 window.describe() + " was still open");
+            return userCanceledErr;
+        }
+        runStep(steps_[next_++]);
+    }
+    return noErr;
+}
+
+int ScriptRunner::alert(const ui::AlertRequest& r) {
+    int fallback = r.cancelButton >= 0 ? r.cancelButton : r.defaultButton;
+    if (failed()) return fallback;
+    std::string shown = "an alert " + quote(r.title) + (r.message.empty() ? "" : " / " + quote(r.message));
+    if (next_ >= steps_.size()) {
+        fail("line " + std::to_string(steps_.empty() ? 0 : steps_.back().line) + ": expected the script to go on, found " +
+             shown + " after its last line");
+        return fallback;
+    }
+    const Step& step = steps_[next_++];
+    if (step.op != Op::Alert) {
+        fail(step, "expected " + script::describe(step) + ", found " + shown);
+        return fallback;
+    }
+    auto text = resolve(step.text);
+    std::optional<std::string> message = step.hasMessage ? resolve(step.message) : std::optional<std::string>("");
+    if (!text || !message) {
+        fail(step, "no loaded bundle has the key " + quote(!text ? step.text.text : step.message.text));
+        return fallback;
+    }
+    bool textFound = r.title.find(*text) != std::string::npos || r.message.find(*text) != std::string::npos;
+    if (!textFound || r.message.find(*message) == std::string::npos) {
+        fail(step, "expected an alert with " + quote(*text) + (step.hasMessage ? " and message " + quote(*message) : "") +
+                       ", found " + shown);
+        return fallback;
+    }
+    switch (step.answer) {
+    case script::Answer::Default: return r.defaultButton;
+    case script::Answer::Cancel:
+        if (r.cancelButton < 0) fail(step, "expected a cancel button in " + shown + ", found none");
+        return fallback;
+    case script::Answer::Button: {
+        auto title = resolve(step.button);
+        for (std::size_t i = 0; title && i < r.buttons.size(); ++i)
+            if (r.buttons[i] == *title) return int(i);
+        std::string list;
+        for (const auto& b : r.buttons) list += (list.empty() ? "" : ", ") + quote(b);
+        fail(step, "expected a button " + (title ? quote(*title) : quote(step.button.text)) + " in " + shown + ", found " + list);
+        return fallback;
+    }
+    }
+    return fallback;
+}
+
+OSStatus ScriptRunner::openHelp(const std::string& book, const std::string& page, const std::string& anchor) {
+    help_.push_back({book, page, anchor});
+    return noErr;
+}
+
+OSStatus ScriptRunner::chooseFile(const std::vector<std::string>&, std::string&) {
+    fail("line " + std::to_string(next_ ? steps_[next_ - 1].line : 0) + ": a file chooser opened, which scripts cannot answer");
+    return userCanceledErr;
+}
+
+bool ScriptRunner::pickColor(const std::string&, ui::RGBColor&) {
+    fail("line " + std::to_string(next_ ? steps_[next_ - 1].line : 0) + ": a colour picker opened, which scripts cannot answer");
+    return false;
+}
+
+ui::TimerID ScriptRunner::startTimer(std::chrono::milliseconds, ui::TimerCallback callback) {
+    ui::TimerID id = nextTimer_++;
+    timers_[id] = std::move(callback);
+    return id;
+}
+
+}  // namespace ard::host

@@ -1,0 +1,13 @@
+// printdialog: the print dialog host. Everything but the Qt front end is in
+// PrintDialogProgram.cpp.
+#include <iostream>
+
+#include "host/PrintDialogProgram.h"
+#include "host/qt/QtFrontEnd.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    return ard::host::runPrintDialog(args, std::cout, std::cerr, [&](std::string& error) {
+        return ard::host::makeQtFrontEnd(argc, argv, error);
+    });
+}

@@ -1,0 +1,346 @@
+#include "host/qt/QtFrontEnd.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+#include <cstdlib>
+
+#include "host/PrintDialog.h"
+#include "host/PrintDialogProgram.h"
+#include "host/qt/QtFrontEndImpl.h"
+#include "platform/graphics/TextMetrics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/UserInput.h"
+#include "platform/ui/Window.h"
+
+namespace ard::host {
+
+namespace qt {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A model window's top-level widget: its close box and the keyboard's Return and
+// Escape go to the model, which decides.
+class WindowWidget : public QWidget {
+public:
+    WindowWidget(ui::Window& window, WidgetHost& host) : window_(window), host_(host) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        ui::Window* w = &window_;
+        if (ui::Application::shared().contains(w)) host_.userInput(w->root(), [w] { ui::requestWindowClose(*w); });
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        ui::Control* target = nullptr;
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) target = window_.defaultButton();
+        else if (event->key() == Qt::Key_Escape) target = window_.cancelButton();
+        if (!target || !target->isEffectivelyEnabled() || !target->isEffectivelyVisible()) return QWidget::keyPressEvent(event);
+        host_.userInput(*target, [target] { ui::clickControl(*target); });
+    }
+
+private:
+    ui::Window& window_;
+    WidgetHost& host_;
+};
+
+}  // namespace
+
+QtFrontEnd::QtFrontEnd(QApplication& app) : app_(app) {
+    QFont font(graphics::kDefaultFontFamily);
+    font.setPixelSize(graphics::kDefaultFontPixels);
+    QApplication::setFont(font);
+}
+
+QtFrontEnd::~QtFrontEnd() {
+    detach();
+    for (auto& [w, widget] : windows_) delete widget;
+}
+
+void QtFrontEnd::attach() {
+    if (attached_) return;
+    auto& model = ui::Application::shared();
+    previousDriver_ = &model.driver();
+    previousObserver_ = model.observer();
+    model.setDriver(this);
+    model.setObserver(this);
+    attached_ = true;
+    for (const auto& w : model.windows())
+        if (w->visible()) windowOpened(*w);
+}
+
+void QtFrontEnd::detach() {
+    if (!attached_) return;
+    auto& model = ui::Application::shared();
+    if (&model.driver() == this) model.setDriver(previousDriver_);
+    if (model.observer() == this) model.setObserver(previousObserver_);
+    attached_ = false;
+}
+
+QWidget* QtFrontEnd::widgetFor(const ui::Control& control) const {
+    auto it = widgets_.find(&control);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+QWidget* QtFrontEnd::widgetFor(const ui::Window& window) const {
+    auto it = windows_.find(&window);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+QWidget* QtFrontEnd::ensureWindow(ui::Window& window) {
+    if (QWidget* w = widgetFor(window)) return w;
+    auto* widget = new WindowWidget(window, *this);
+    widget->setAttribute(Qt::WA_DeleteOnClose, false);
+    windows_[&window] = widget;
+    widgets_[&window.root()] = widget;
+    ++refreshing_;
+    for (const auto& child : window.root().children()) buildSubtree(*child, widget);
+    --refreshing_;
+    windowChanged(window);
+    return widget;
+}
+
+void QtFrontEnd::buildSubtree(ui::Control& control, QWidget* parent) {
+    QWidget* w = createWidget(control, parent, *this);
+    widgets_[&control] = w;
+    for (const auto& child : control.children()) buildSubtree(*child, childParent(control, w));
+}
+
+void QtFrontEnd::forgetSubtree(const ui::Control& control) {
+    for (const auto& child : control.children()) forgetSubtree(*child);
+    widgets_.erase(&control);
+}
+
+void QtFrontEnd::refreshSubtree(ui::Control& control) {
+    if (QWidget* w = widgetFor(control); w && control.kind() != ui::ControlKind::Root) refreshWidget(control, w);
+    for (const auto& child : control.children()) refreshSubtree(*child);
+}
+
+void QtFrontEnd::refreshWindow(ui::Window& window) {
+    ++refreshing_;
+    refreshSubtree(window.root());
+    --refreshing_;
+}
+
+void QtFrontEnd::userInput(ui::Control& control, const std::function<void()>& input) {
+    ui::Window* window = control.window();
+    input();
+    // The model is the truth: whatever the input did or was refused, show the model.
+    if (window && ui::Application::shared().contains(window) && widgetFor(*window)) refreshWindow(*window);
+}
+
+void QtFrontEnd::windowOpened(ui::Window& window) {
+    QWidget* w = ensureWindow(window);
+    refreshWindow(window);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (previousObserver_) previousObserver_->windowOpened(window);
+}
+
+void QtFrontEnd::windowClosed(ui::Window& window) {
+    if (QWidget* w = widgetFor(window)) w->hide();
+    if (auto it = loops_.find(&window); it != loops_.end()) it->second->quit();
+    if (previousObserver_) previousObserver_->windowClosed(window);
+}
+
+void QtFrontEnd::windowChanged(ui::Window& window) {
+    QWidget* w = widgetFor(window);
+    if (!w) return;
+    w->setWindowTitle(q(window.title()));
+    ui::Rect f = window.frame();
+    w->setGeometry(f.left, f.top, std::max(f.width(), 1), std::max(f.height(), 1));
+    for (auto& [control, widget] : widgets_)
+        if (auto* b = qobject_cast<QPushButton*>(widget); b && control->window() == &window)
+            b->setDefault(control == window.defaultButton());
+}
+
+void QtFrontEnd::controlAdded(ui::Control& control) {
+    if (control.window() && widgetFor(*control.window()) && control.parent()) {
+        if (QWidget* parent = widgetFor(*control.parent()); parent && !widgetFor(control)) {
+            ++refreshing_;
+            buildSubtree(control, childParent(*control.parent(), parent));
+            --refreshing_;
+        }
+    }
+    if (previousObserver_) previousObserver_->controlAdded(control);
+}
+
+void QtFrontEnd::controlRemoved(ui::Control& control) {
+    if (QWidget* w = widgetFor(control)) {
+        forgetSubtree(control);
+        w->hide();
+        w->deleteLater();  // a widget's own signal may be running
+    }
+    if (previousObserver_) previousObserver_->controlRemoved(control);
+}
+
+void QtFrontEnd::controlChanged(ui::Control& control, ui::ControlChange what) {
+    if (QWidget* w = widgetFor(control); w && control.kind() != ui::ControlKind::Root) {
+        ++refreshing_;
+        refreshWidget(control, w);
+        --refreshing_;
+    }
+    if (previousObserver_) previousObserver_->controlChanged(control, what);
+}
+
+void QtFrontEnd::menuChanged(ui::Menu& menu) {
+    ++refreshing_;
+    for (auto& [control, widget] : widgets_)
+        if (control->menu() && control->kind() != ui::ControlKind::Root) refreshWidget(*const_cast<ui::Control*>(control), widget);
+    --refreshing_;
+    if (previousObserver_) previousObserver_->menuChanged(menu);
+}
+
+void QtFrontEnd::run(PrintDialog& dialog) {
+    if (dialog.result() != PrintDialog::Result::Open) return;
+    QEventLoop loop;
+    dialog.setOnFinished([&loop] { loop.quit(); });
+    loop.exec();
+    dialog.setOnFinished({});
+}
+
+bool QtFrontEnd::screenshot(ui::Window& window, const std::string& path, std::string& error) {
+    QWidget* w = widgetFor(window);
+    if (!w) {
+        error = "window " + window.describe() + " is not shown";
+        return false;
+    }
+    refreshWindow(window);
+    app_.processEvents();
+    QPixmap pixmap = w->grab();
+    if (pixmap.isNull() || !pixmap.save(q(path), "PNG")) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+OSStatus QtFrontEnd::runModal(ui::Window& window) {
+    QWidget* w = ensureWindow(window);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    QEventLoop loop;
+    loops_[&window] = &loop;
+    auto& model = ui::Application::shared();
+    while (model.contains(&window) && !window.quitRequested()) loop.exec();
+    loops_.erase(&window);
+    if (model.contains(&window)) w->setWindowModality(Qt::NonModal);
+    return noErr;
+}
+
+void QtFrontEnd::quitModal(ui::Window& window) {
+    if (auto it = loops_.find(&window); it != loops_.end()) it->second->quit();
+}
+
+int QtFrontEnd::alert(const ui::AlertRequest& r) {
+    QMessageBox box;
+    switch (r.level) {
+    case ui::AlertLevel::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    case ui::AlertLevel::Note: box.setIcon(QMessageBox::Information); break;
+    case ui::AlertLevel::Caution: box.setIcon(QMessageBox::Warning); break;
+    case ui::AlertLevel::Stop: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setWindowTitle(q(r.title));
+    box.setText(q(r.title));
+    box.setInformativeText(q(r.message));
+    std::vector<QPushButton*> buttons;
+    for (std::size_t i = 0; i < r.buttons.size(); ++i) {
+        auto role = int(i) == r.cancelButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        buttons.push_back(box.addButton(q(r.buttons[i]), role));
+    }
+    if (r.defaultButton >= 0 && std::size_t(r.defaultButton) < buttons.size()) box.setDefaultButton(buttons[std::size_t(r.defaultButton)]);
+    if (r.cancelButton >= 0 && std::size_t(r.cancelButton) < buttons.size()) box.setEscapeButton(buttons[std::size_t(r.cancelButton)]);
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return int(i);
+    return r.cancelButton >= 0 ? r.cancelButton : r.defaultButton;
+}
+
+void QtFrontEnd::beep() { QApplication::beep(); }
+
+OSStatus QtFrontEnd::openHelp(const std::string& book, const std::string& page, const std::string& anchor) {
+    // Help books are folders of HTML pages in a bundle's resources, per language.
+    std::string relative = page.empty() ? "index.html" : page;
+    for (const auto& folder : helpFolders_) {
+        for (const std::string& candidate : {folder + "/en.lproj/" + book + "/" + relative, folder + "/" + book + "/" + relative}) {
+            if (!QFileInfo::exists(q(candidate))) continue;
+            QUrl url = QUrl::fromLocalFile(q(candidate));
+            if (!anchor.empty()) url.setFragment(q(anchor));
+            return QDesktopServices::openUrl(url) ? noErr : fnfErr;
+        }
+    }
+    return fnfErr;
+}
+
+OSStatus QtFrontEnd::chooseFile(const std::vector<std::string>& types, std::string& path) {
+    QString filter;
+    for (const auto& t : types) filter += (filter.isEmpty() ? "" : " ") + QString("*.") + q(t);
+    QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString(), filter.isEmpty() ? QString() : filter);
+    if (chosen.isEmpty()) return userCanceledErr;
+    path = chosen.toStdString();
+    return noErr;
+}
+
+bool QtFrontEnd::pickColor(const std::string& prompt, ui::RGBColor& color) {
+    QColor start = QColor::fromRgb(color.red >> 8, color.green >> 8, color.blue >> 8);
+    QColor picked = QColorDialog::getColor(start, nullptr, q(prompt));
+    if (!picked.isValid()) return false;
+    color = {std::uint16_t(picked.red() * 257), std::uint16_t(picked.green() * 257), std::uint16_t(picked.blue() * 257)};
+    return true;
+}
+
+ui::TimerID QtFrontEnd::startTimer(std::chrono::milliseconds interval, ui::TimerCallback callback) {
+    ui::TimerID id = nextTimer_++;
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), std::move(callback));
+    timer->start(int(interval.count()));
+    timers_[id] = std::move(timer);
+    return id;
+}
+
+void QtFrontEnd::stopTimer(ui::TimerID id) {
+    if (auto it = timers_.find(id); it != timers_.end()) {
+        it->second->stop();
+        it->second.release()->deleteLater();  // it may be firing now
+        timers_.erase(it);
+    }
+}
+
+}  // namespace qt
+
+namespace {
+
+// Owns the QApplication as long as the front end lives.
+class OwningQtFrontEnd final : public FrontEnd {
+public:
+    OwningQtFrontEnd(int& argc, char** argv) : app_(argc, argv), frontEnd_(app_) {}
+    void attach() override { frontEnd_.attach(); }
+    void detach() override { frontEnd_.detach(); }
+    void run(PrintDialog& dialog) override { frontEnd_.run(dialog); }
+    void setHelpFolders(std::vector<std::string> folders) override { frontEnd_.setHelpFolders(std::move(folders)); }
+    bool screenshot(ui::Window& window, const std::string& path, std::string& error) override {
+        return frontEnd_.screenshot(window, path, error);
+    }
+
+private:
+    QApplication app_;
+    qt::QtFrontEnd frontEnd_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> makeQtFrontEnd(int& argc, char** argv, std::string& error) {
+    // Without a display the offscreen platform still renders every window.
+    if (!displayAvailable() && !std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return std::make_unique<OwningQtFrontEnd>(argc, argv);
+}
+
+}  // namespace ard::host
