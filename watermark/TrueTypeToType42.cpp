@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "watermark/FontReader.h"
@@ -27,15 +26,19 @@ constexpr uint64_t kMaxStringData = 65534;
 constexpr uint64_t kBytesPerLine = 30;
 constexpr size_t kDirectoryRecordSize = 16;
 
-// A byte that ends a PostScript name token or makes it unreadable: white space,
-// control characters and the delimiters ( ) < > [ ] { } / %.
-bool breaksName(unsigned char c) {
-    return c <= 0x20 || c == 0x7F || std::strchr("()<>[]{}/%", c) != nullptr;
-}
+// Bytes that end a PostScript name token or make it unreadable: white space, control
+// characters and the delimiters ( ) < > [ ] { } / %.
+constexpr std::array<bool, 256> kBreaksName = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c <= 0x20; ++c) table[c] = true;
+    table[0x7F] = true;
+    for (char c : std::string_view("()<>[]{}/%")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
 
 // True when `/` followed by `name` reads back as exactly that one name.
 bool isPostScriptName(std::string_view name) {
-    return std::none_of(name.begin(), name.end(), [](char c) { return breaksName(static_cast<unsigned char>(c)); });
+    return std::none_of(name.begin(), name.end(), [](char c) { return kBreaksName[static_cast<unsigned char>(c)]; });
 }
 
 // One sfnts string: the font bytes [start, end).
@@ -87,14 +90,43 @@ Type42Status readGlyphNames(FontReader post, uint16_t numGlyphs, std::vector<std
     return post.ok() ? Type42Status::ok : Type42Status::malformed;
 }
 
+// A set of at most 512 glyph names (the encoding's entries), with a cheap hash: it is
+// asked once or twice for every glyph of the font.
+class NameSet {
+public:
+    bool contains(std::string_view name) const {
+        for (size_t i = hash(name) & kMask;; i = (i + 1) & kMask) {
+            if (!used_[i]) return false;
+            if (slots_[i] == name) return true;
+        }
+    }
+    void insert(std::string_view name) {
+        size_t i = hash(name) & kMask;
+        for (; used_[i]; i = (i + 1) & kMask)
+            if (slots_[i] == name) return;
+        slots_[i] = name;
+        used_[i] = true;
+    }
+
+private:
+    static constexpr size_t kMask = 1023;  // twice the most names ever held
+    static size_t hash(std::string_view s) {
+        uint64_t h = 1469598103934665603ull;  // FNV-1a
+        for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return size_t(h ^ (h >> 29));
+    }
+    std::array<std::string_view, kMask + 1> slots_{};
+    std::array<bool, kMask + 1> used_{};
+};
+
 // The 256-entry encoding: StandardEncoding, codes whose name no glyph has taken over by
 // glyph 0's name, then every glyph not yet encoded placed at the first free code >= 32.
 void buildEncoding(Type42Plan& plan) {
     plan.encoding = StandardEncodings;
     if (!plan.hasGlyphNames || plan.numGlyphs == 0) return;
 
-    std::unordered_set<std::string_view> wanted(StandardEncodings.begin(), StandardEncodings.end());
-    std::unordered_set<std::string_view> present;
+    NameSet wanted, present;
+    for (std::string_view name : StandardEncodings) wanted.insert(name);
     for (std::string_view name : plan.glyphNames) {
         if (wanted.contains(name)) present.insert(name);
     }
@@ -102,7 +134,8 @@ void buildEncoding(Type42Plan& plan) {
         if (!present.contains(entry)) entry = plan.glyphNames[0];
     }
 
-    std::unordered_set<std::string_view> encoded(plan.encoding.begin(), plan.encoding.end());
+    NameSet encoded;
+    for (std::string_view name : plan.encoding) encoded.insert(name);
     size_t freeCode = 32;
     for (std::string_view name : plan.glyphNames) {
         if (encoded.contains(name)) continue;
@@ -117,8 +150,8 @@ void buildEncoding(Type42Plan& plan) {
 // kMaxStringData bytes of its start; where there is none (a table other than 'glyf'
 // larger than that), it is cut at exactly kMaxStringData bytes, an even length, so
 // the program stays complete and every interpreter reads the same bytes.
-std::vector<Piece> planPieces(uint64_t fileLength, std::vector<uint64_t> breaks) {
-    std::sort(breaks.begin(), breaks.end());
+// `breaks` is sorted.
+std::vector<Piece> planPieces(uint64_t fileLength, const std::vector<uint64_t>& breaks) {
     std::vector<Piece> pieces;
     uint64_t start = 0;
     while (start < fileLength) {
@@ -136,27 +169,47 @@ std::vector<Piece> planPieces(uint64_t fileLength, std::vector<uint64_t> breaks)
     return pieces;
 }
 
-// Table starts in directory order, then each glyph start whose loca offset is a
-// multiple of 4 (only those are safe string ends for every interpreter).
-Type42Status collectBreaks(FontReader& font, const Type42Plan& plan, int16_t indexToLocFormat,
-                           std::span<const uint8_t> data, std::vector<uint64_t>& breaks) {
-    const uint16_t numTables = font.u16(4);
-    for (uint16_t i = 0; i < numTables; ++i) breaks.push_back(font.u32(12 + kDirectoryRecordSize * i + 8));
-
+// Table starts, and each glyph start whose loca offset is a multiple of 4 (only those
+// are safe string ends for every interpreter), sorted. Only the order of the few table
+// starts is unknown; glyph starts nearly always come in file order already.
+// Glyph starts inside 'glyf' that may end a string, in glyph order.
+Type42Status collectGlyphStarts(FontReader& font, const Type42Plan& plan, int16_t indexToLocFormat,
+                                std::span<const uint8_t> data, std::vector<uint64_t>& starts) {
     const auto glyf = find_table("glyf", data);
     if (!glyf) return Type42Status::ok;
     if (indexToLocFormat != 0 && indexToLocFormat != 1) {
-        if (plan.numGlyphs > 0) breaks.push_back(glyf->offset);
+        if (plan.numGlyphs > 0) starts.push_back(glyf->offset);
         return Type42Status::ok;
     }
     const auto loca = find_table("loca", data);
     if (!loca) return Type42Status::ok;
     FontReader locaReader = font.sub(loca->offset, loca->length);
+    starts.reserve(plan.numGlyphs);
     for (uint32_t i = 0; i < plan.numGlyphs; ++i) {
         const uint64_t offset = indexToLocFormat == 0 ? uint64_t(locaReader.u16(2 * i)) * 2 : locaReader.u32(4 * i);
-        if (offset % 4 == 0) breaks.push_back(glyf->offset + offset);
+        if (offset % 4 == 0) starts.push_back(glyf->offset + offset);
     }
     return font.ok() && locaReader.ok() ? Type42Status::ok : Type42Status::malformed;
+}
+
+// Every offset at which a string may end, sorted: table starts, and glyph starts whose
+// loca offset is a multiple of 4 (only those are safe string ends for every
+// interpreter). Glyph starts nearly always come in file order already.
+Type42Status collectBreaks(FontReader& font, const Type42Plan& plan, int16_t indexToLocFormat,
+                           std::span<const uint8_t> data, std::vector<uint64_t>& breaks) {
+    std::vector<uint64_t> glyphStarts;
+    if (auto status = collectGlyphStarts(font, plan, indexToLocFormat, data, glyphStarts); status != Type42Status::ok)
+        return status;
+    if (!std::is_sorted(glyphStarts.begin(), glyphStarts.end())) std::sort(glyphStarts.begin(), glyphStarts.end());
+
+    const uint16_t numTables = font.u16(4);
+    std::vector<uint64_t> tableStarts;
+    for (uint16_t i = 0; i < numTables; ++i) tableStarts.push_back(font.u32(12 + kDirectoryRecordSize * i + 8));
+    std::sort(tableStarts.begin(), tableStarts.end());
+
+    breaks.resize(tableStarts.size() + glyphStarts.size());
+    std::merge(tableStarts.begin(), tableStarts.end(), glyphStarts.begin(), glyphStarts.end(), breaks.begin());
+    return font.ok() ? Type42Status::ok : Type42Status::malformed;
 }
 
 Type42Status planProgram(std::span<const uint8_t> data, Type42Plan& plan) {
@@ -214,7 +267,7 @@ Type42Status planProgram(std::span<const uint8_t> data, Type42Plan& plan) {
     std::vector<uint64_t> breaks;
     if (auto status = collectBreaks(font, plan, indexToLocFormat, data, breaks); status != Type42Status::ok)
         return status;
-    plan.pieces = planPieces(data.size(), std::move(breaks));
+    plan.pieces = planPieces(data.size(), breaks);
     return Type42Status::ok;
 }
 
@@ -257,20 +310,23 @@ public:
     // Bytes as upper-case hexadecimal pairs, with a line feed after every byte for which
     // (file offset + lineShift) % 30 == 29.
     void hex(std::span<const uint8_t> bytes, uint64_t fileOffset, uint64_t lineShift) {
-        size_t i = 0;
-        uint64_t column = (fileOffset + lineShift) % kBytesPerLine;
-        while (i < bytes.size()) {
-            const size_t run = std::min<size_t>(bytes.size() - i, kBytesPerLine - column);
-            const bool lineEnds = column + run == kBytesPerLine;
-            if (run * 2 + 1 > kBlock - used_) flush();
+        const uint8_t* in = bytes.data();
+        const uint8_t* const inEnd = in + bytes.size();
+        // The first, possibly partial, line.
+        const size_t column = size_t((fileOffset + lineShift) % kBytesPerLine);
+        const size_t head = std::min<size_t>(bytes.size(), kBytesPerLine - column);
+        hexRun(in, head, column + head == kBytesPerLine);
+        in += head;
+        // Whole lines, then the rest.
+        while (size_t(inEnd - in) >= kBytesPerLine) {
+            if (kLineChars > kBlock - used_) flush();
             char* out = block_.data() + used_;
-            for (size_t j = 0; j < run; ++j) std::memcpy(out + 2 * j, &kHexDigits[2 * size_t(bytes[i + j])], 2);
-            out += 2 * run;
-            if (lineEnds) *out++ = '\n';
-            used_ = size_t(out - block_.data());
-            i += run;
-            column = 0;
+            for (size_t j = 0; j < kBytesPerLine; ++j) std::memcpy(out + 2 * j, &kHexDigits[2 * size_t(in[j])], 2);
+            out[2 * kBytesPerLine] = '\n';
+            used_ += kLineChars;
+            in += kBytesPerLine;
         }
+        hexRun(in, size_t(inEnd - in), false);
     }
     void flush() {
         if (used_ > 0) sink_.write({block_.data(), used_});
@@ -279,6 +335,17 @@ public:
 
 private:
     static constexpr size_t kBlock = 1 << 16;
+    static constexpr size_t kLineChars = 2 * kBytesPerLine + 1;
+
+    void hexRun(const uint8_t* in, size_t n, bool endsLine) {
+        if (2 * n + 1 > kBlock - used_) flush();
+        char* out = block_.data() + used_;
+        for (size_t j = 0; j < n; ++j) std::memcpy(out + 2 * j, &kHexDigits[2 * size_t(in[j])], 2);
+        out += 2 * n;
+        if (endsLine) *out++ = '\n';
+        used_ = size_t(out - block_.data());
+    }
+
     Type42Sink& sink_;
     std::array<char, kBlock> block_;
     size_t used_ = 0;
