@@ -105,6 +105,18 @@ TEST(PPDGetCurrent, CachesUntilClosed) {
     EXPECT_EQ(PPDCopyDefaultChoice(PPDGetCurrent(), "Duplex"), "DuplexNoTumble") << "parsed again after closing";
 }
 
+// The manufacturer reaches the shell's check exactly as written: no trimming, no case
+// folding.
+TEST(PPDGetCurrent, KeepsTheManufacturerAsWritten) {
+    for (const char* maker : {"Tarvo", "Tarvo ", "tarvo", "TARVO"}) {
+        SessionScope scope(PPDVariant("Ardenta7100.ppd", {{"*Manufacturer:", std::string("*Manufacturer: \"") + maker + "\""}},
+                                      "maker.ppd"));
+        ppd_file_t* ppd = PPDGetCurrent();
+        ASSERT_NE(ppd, nullptr) << maker;
+        EXPECT_STREQ(ppd->manufacturer, maker);
+    }
+}
+
 TEST(PPDGetEncoding, FollowsLanguageEncoding) {
     const std::pair<const char*, const char*> cases[] = {
         {"*LanguageEncoding: ISOLatin1", "ISO-8859-1"}, {"*LanguageEncoding: ISOLatin2", "ISO-8859-2"},
