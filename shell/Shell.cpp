@@ -2,14 +2,26 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 
+#include "common/DeviceProfile.h"
+#include "common/InstalledFeatures.h"
+#include "common/PPDAccess.h"
 #include "common/PluginEntry.h"
 #include "platform/core/Status.h"
 #include "platform/plugin/Boundary.h"
 #include "platform/plugin/PluginLoader.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BevelButton.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/InterfaceFile.h"
+#include "platform/ui/SystemVersion.h"
+#include "platform/ui/Window.h"
 
-// The built-in panels in tab order, ending with an empty entry.
+// The built-in panels in tab order, ending with an empty entry. Getters that this build
+// does not contain are skipped when the panels are loaded.
 ARD_EXPORT const char* const PanelInterfaces[] = {
     "GetPaperOutputPanelInterface", "GetImageOptionsPanelInterface", "GetBookletWatermarkPanelInterface",
     "GetAdvancedPanelInterface", nullptr};
@@ -26,6 +38,8 @@ constexpr const char* kColorOptionsGetter = "GetColorOptionPanelInterface";
 constexpr const char* kColorOptionsBundle = "/Library/Printers/Tarvo/PDEs/ColorOptions.plugin";
 
 TrellanContext* asContext(PDEContext c) { return static_cast<TrellanContext*>(c); }
+ui::Control* asControl(PDEControlRef c) { return reinterpret_cast<ui::Control*>(c); }
+PDEControlRef toC(ui::Control* c) { return reinterpret_cast<PDEControlRef>(c); }
 
 // Looks a getter up by exported name: the colour-options getter in its own bundle, every
 // other one in the shell's bundle.
@@ -43,7 +57,42 @@ PDEPanelGetter findGetter(const std::string& name) {
     ::dlclose(self);
     return getter;
 }
+
+// The shell's interface file and its window, disposed together.
+struct ShellWindow {
+    ui::InterfaceFileRef file;
+    ui::Window* window = nullptr;
+    ~ShellWindow() {
+        if (window) ui::Application::shared().disposeWindow(window);
+    }
+    ui::Control* control(std::int32_t id) const {
+        return window ? window->findControl(ui::ControlID{kShellSignature, id}) : nullptr;
+    }
+};
+
+// Half the container's extent minus half the item's, halves truncated towards zero.
+int centringOffset(int container, int item) { return container / 2 - item / 2; }
+
+bool runningOn105OrLater() {
+    auto v = ui::systemVersion();
+    return v.major > 10 || (v.major == 10 && v.minor >= 5);
+}
+
+void callSync(const PanelRecord& record, PMPrintSession session, bool reinitialize) {
+    if (record.operations.Sync) record.operations.Sync(record.context, session, reinitialize ? 1 : 0);
+}
 }  // namespace
+
+ui::Window* TrellanContext::dialogWindow() const { return parentPane ? parentPane->window() : nullptr; }
+
+graphics::ImageRef ShellImages::imageForFilename(const std::string& name) {
+    for (const auto& [cached, image] : cache_)
+        if (cached == name) return image;
+    std::string path = bundle_ ? bundle_->resourcePath(name) : std::string();
+    graphics::ImageRef image = path.empty() ? nullptr : graphics::loadImageFile(path);
+    if (image) cache_.emplace_back(name, image);
+    return image;
+}
 
 void LoadBuiltInPanels(TrellanContext& context) {
     for (const char* const* name = PanelInterfaces; *name; ++name) {
@@ -63,6 +112,7 @@ void LoadBuiltInPanels(TrellanContext& context) {
         record.title = title ? title : "";
         record.kind = kind ? kind : "";
         record.tabIndex = static_cast<std::int32_t>(context.panels.size() + 1);
+        record.getter = *name;
         context.panels.push_back(std::move(record));
     }
 }
@@ -86,7 +136,7 @@ OSStatus Prologue(PDEContext* context, uint32_t* creator, const char** kind, con
         }
     }
     if (kind) *kind = kTrellanKind;
-    if (creator) *creator = 0x70646520;  // 'pde '
+    if (creator) *creator = kShellCreator.value;
     if (ctx->bundle) LoadBuiltInPanels(*ctx);
     return noErr;
 }
@@ -96,11 +146,55 @@ OSStatus Initialize(PDEContext context, uint32_t* flags, PDEHostRef hostRef, PDE
     TarvoPDEInitialize(context, flags, hostRef, parentPane, session);
     auto* ctx = asContext(context);
     if (!ctx || !session) return kPMInvalidPDEContext;
+
+    // Only this maker's printers: the manufacturer must match exactly.
+    ppd_file_t* ppd = PPDGetCurrent();
+    if (!ppd || !ppd->manufacturer || std::strcmp(ppd->manufacturer, kTrellanManufacturer) != 0) {
+        std::fputs("Initialize()::GetTicketFromSession() failed.\n", stderr);
+        return kPMInvalidPDEContext;
+    }
+    TDPInitialize();
+    LoadInstallableOptions(ppd, InstalledFeatures);
+
+    ctx->parentPane = asControl(parentPane);
     ctx->session = plugin::fromC(session);
-    ctx->parentPane = parentPane;
-    for (auto& record : ctx->panels)
+    ui::Window* dialog = ctx->dialogWindow();
+    if (dialog) {
+        ctx->defaultButton = dialog->defaultButton();
+        ctx->cancelButton = dialog->cancelButton();
+    }
+    RegisterMyHelpBook(ctx);
+
+    const std::vector<ui::EventType> hitsAndCommands{ui::kEventControlHit, ui::kEventCommandProcess};
+    if (runningOn105OrLater()) {
+        if (dialog) ctx->initWindowHandler = InstallShellHandler(*dialog, hitsAndCommands, *ctx);
+    } else {
+        if (ctx->defaultButton) ctx->defaultButtonHandler = InstallShellHandler(*ctx->defaultButton, hitsAndCommands, *ctx);
+        if (ctx->cancelButton) ctx->cancelButtonHandler = InstallShellHandler(*ctx->cancelButton, hitsAndCommands, *ctx);
+    }
+
+    ShellWindow shellWindow;
+    if (!ctx->bundle || ui::InterfaceFile::open(*ctx->bundle, kShellInterfaceFile, shellWindow.file) != noErr) {
+        std::fputs("Initialize()::CreateNibReferenceWithCFBundle() failed.\n", stderr);
+        return kPMInvalidPDEContext;
+    }
+    if (shellWindow.file->createWindow(kShellWindow, shellWindow.window) != noErr) {
+        std::fputs("Initialize()::CreateWindowFromNib() failed.\n", stderr);
+        return kPMInvalidPDEContext;
+    }
+    ui::Control* hostArea = shellWindow.control(kPanelHostArea);
+    const ui::Rect paneRect = hostArea ? hostArea->frame() : ui::Rect{};
+
+    for (auto& record : ctx->panels) {
+        ui::Control* pane = dialog ? ui::createControl(dialog->root(), ui::ControlKind::UserPane,
+                                                       ui::ControlID{kPanelPaneSignature, record.tabIndex}, paneRect)
+                                   : nullptr;
+        if (!pane) continue;
+        pane->setVisible(false, false);
+        record.userPane = pane;
         if (record.operations.Initialize)
-            record.operations.Initialize(record.context, flags, hostRef, record.userPane, session);
+            record.operations.Initialize(record.context, flags, hostRef, toC(pane), session);
+    }
     return Sync(context, session, true);
 }
 
@@ -114,10 +208,12 @@ OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize) 
             current = &record;
             continue;
         }
-        if (record.operations.Sync) record.operations.Sync(record.context, session, reinitialize);
+        callSync(record, session, reinitialize);
     }
-    if (current && current->operations.Sync) current->operations.Sync(current->context, session, reinitialize);
-    return result;
+    if (current) callSync(*current, session, reinitialize);
+    if (reinitialize) return result;
+    OSStatus written = WriteShellTicketItems(*plugin::fromC(session));
+    return written != noErr ? written : result;
 }
 
 OSStatus GetSummaryText(PDEContext context, PDEStringArrayRef titles, PDEStringArrayRef summaries) {
@@ -131,14 +227,99 @@ OSStatus GetSummaryText(PDEContext context, PDEStringArrayRef titles, PDEStringA
     return result;
 }
 
+namespace {
+// Moves the shell view of the interface file into the parent pane, centred; attempted once.
+void embedShellView(TrellanContext& ctx) {
+    ctx.shellViewEmbedded = true;
+    if (!ctx.bundle || !ctx.parentPane) return;
+    ShellWindow shellWindow;
+    if (ui::InterfaceFile::open(*ctx.bundle, kShellInterfaceFile, shellWindow.file) != noErr) return;
+    if (shellWindow.file->createWindow(kShellWindow, shellWindow.window) != noErr) return;
+    ui::Control* view = shellWindow.control(kShellView);
+    if (!view) return;
+    const ui::Rect pane = ctx.parentPane->frame();
+    const ui::Rect bounds = view->frame();
+    int dx = std::max(0, centringOffset(pane.width(), bounds.width()));
+    int dy = centringOffset(pane.height(), bounds.height());
+    view->setFrame(ui::Rect::fromSize(dx, dy, bounds.width(), bounds.height()));
+    if (ui::embedControl(*view, *ctx.parentPane) == noErr) view->setVisible(true);
+}
+
+// The selector's menu: one item per panel, item n showing tab index n.
+void fillSelector(TrellanContext& ctx) {
+    ui::Control* selector = ctx.panelSelector;
+    if (!selector) return;
+    if (!selector->menu()) selector->setMenu(ui::Menu::create());
+    ui::Menu& menu = *selector->menu();
+    for (int item = menu.count(); item >= 1; --item) menu.remove(item);
+    for (const auto& record : ctx.panels) {
+        ui::MenuItem item;
+        item.title = record.title;
+        item.value = record.tabIndex;
+        menu.insert(std::move(item), record.tabIndex - 1);
+    }
+    selector->setMaximum(menu.count());
+}
+
+void showButtonImage(TrellanContext& ctx, std::int32_t id, const char* imageName) {
+    auto* button = ctx.shellView ? ctx.dialogWindow()->findControl(ui::ControlID{kShellSignature, id}) : nullptr;
+    if (!button) return;
+    graphics::ImageRef image = ctx.images ? ctx.images->imageForFilename(imageName) : nullptr;
+    auto* bevel = dynamic_cast<ui::BevelButton*>(button);
+    if (image && bevel)
+        bevel->setImage(image, imageName);
+    else
+        button->setVisible(false);
+}
+
+void showCurrentPanel(TrellanContext& ctx) {
+    selectPanel(ctx, gCurrentPanel);
+    if (ctx.panelSelector) ctx.panelSelector->setValue(gCurrentPanel);
+}
+}  // namespace
+
 OSStatus Open(PDEContext context) {
     OSStatus result = TarvoPDEOpen(context);
     auto* ctx = asContext(context);
     if (!ctx) return kPMInvalidPDEContext;
+    ui::Window* dialog = ctx->dialogWindow();
+    if (dialog) ctx->openWindowHandler = InstallShellHandler(*dialog, {ui::kEventCommandProcess}, *ctx);
+
+    if (ctx->opened) {
+        for (const auto& record : ctx->panels)
+            if (record.operations.Open) record.operations.Open(record.context);
+        showCurrentPanel(*ctx);
+        return result;
+    }
+
     ctx->opened = true;
-    for (const auto& record : ctx->panels)
-        if (record.operations.Open) record.operations.Open(record.context);
+    if (!ctx->images) ctx->images = std::make_unique<ShellImages>(ctx->bundle);
+    if (!ctx->shellViewEmbedded) embedShellView(*ctx);
+
+    ctx->shellView = dialog ? dialog->findControl(ui::ControlID{kShellSignature, kShellView}) : nullptr;
+    if (ctx->shellView) {
+        ctx->panelSelector = dialog->findControl(ui::ControlID{kShellSignature, kPanelSelector});
+        fillSelector(*ctx);
+        ctx->shellViewHandler =
+            InstallShellHandler(*ctx->shellView, {ui::kEventControlHit, ui::kEventMenuEnableItems}, *ctx);
+        showButtonImage(*ctx, kPreviousButton, kPreviousButtonImage);
+        showButtonImage(*ctx, kNextButton, kNextButtonImage);
+        ctx->switchingContainer = dialog->findControl(ui::ControlID{kShellSignature, kSwitchingContainer});
+        ctx->hostArea = dialog->findControl(ui::ControlID{kShellSignature, kPanelHostArea});
+        for (const auto& record : ctx->panels) {
+            if (record.userPane && ctx->hostArea) {
+                const ui::Rect area = ctx->hostArea->frame();
+                const ui::Rect pane = record.userPane->frame();
+                record.userPane->setFrame(ui::Rect::fromSize(centringOffset(area.width(), pane.width()),
+                                                             centringOffset(area.height(), pane.height()),
+                                                             pane.width(), pane.height()));
+                ui::embedControl(*record.userPane, *ctx->hostArea);
+            }
+            if (record.operations.Open) record.operations.Open(record.context);
+        }
+    }
     if (gCurrentPanel == 0) gCurrentPanel = 1;
+    showCurrentPanel(*ctx);
     return result;
 }
 
@@ -148,6 +329,7 @@ OSStatus Close(PDEContext context) {
     if (!ctx) return kPMInvalidPDEContext;
     for (const auto& record : ctx->panels)
         if (record.operations.Close) record.operations.Close(record.context);
+    ctx->openWindowHandler.remove();
     return result;
 }
 
@@ -155,10 +337,24 @@ OSStatus Terminate(PDEContext context, OSStatus status) {
     OSStatus result = TarvoPDETerminate(context, status);
     auto* ctx = asContext(context);
     if (!ctx) return kPMInvalidPDEContext;
-    for (const auto& record : ctx->panels)
+    ctx->title.clear();
+    for (auto& record : ctx->panels) {
         if (record.operations.Terminate) record.operations.Terminate(record.context, status);
+        record.title.clear();
+        record.kind.clear();
+    }
+    ctx->images.reset();
+    for (ui::EventHandlerRef* handler : {&ctx->openWindowHandler, &ctx->shellViewHandler, &ctx->initWindowHandler,
+                                         &ctx->defaultButtonHandler, &ctx->cancelButtonHandler}) {
+        if (!handler->installed()) continue;
+        handler->remove();
+        result = noErr;  // removing a handler cannot fail here
+    }
     delete ctx;
     gContext = nullptr;
+    PPDCloseCurrent();
+    UnloadInstallableOptions();
+    TDPFinalize();
     return result;
 }
 

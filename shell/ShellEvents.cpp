@@ -1,0 +1,121 @@
+// Panel switching and the shell's event handler.
+#include <string>
+
+#include "platform/core/Status.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Window.h"
+#include "shell/Shell.h"
+
+namespace ard::shell {
+
+namespace {
+PMPrintSession toC(print::PrintSession* s) { return reinterpret_cast<PMPrintSession>(s); }
+
+// Panel index + step, wrapping at both ends.
+std::int32_t neighbour(const TrellanContext& ctx, std::int32_t step) {
+    std::int32_t next = lastTabIndex + step;
+    if (next > ctx.panelCount()) return 1;
+    if (next < 1) return ctx.panelCount();
+    return next;
+}
+
+void showAndSelect(TrellanContext& ctx, std::int32_t index) {
+    selectPanel(ctx, index);
+    if (ctx.panelSelector) ctx.panelSelector->setValue(index);
+}
+
+// The book named by the bundle's CFBundleHelpBookName, at its start page.
+OSStatus displayHelpStartPage(const TrellanContext& ctx) {
+    const Value* book = ctx.bundle ? ctx.bundle->infoValue("CFBundleHelpBookName") : nullptr;
+    if (!book || !book->string()) return paramErr;
+    return ui::Application::shared().driver().openHelp(*book->string(), "", "");
+}
+
+// The event the shell handlers are passing on right now. The shell installs its handler
+// on several targets of one route (the dialog window twice), so an event that one of
+// them did not handle must not be acted on again by the next.
+const ui::Event* gEventPassedOn = nullptr;
+}  // namespace
+
+void selectPanel(TrellanContext& ctx, std::int32_t index) {
+    PMPrintSession session = toC(ctx.session);
+    const PanelRecord* outgoing = nullptr;
+    for (const auto& record : ctx.panels)
+        if (record.tabIndex == lastTabIndex) outgoing = &record;
+    if (outgoing && outgoing->operations.Sync) outgoing->operations.Sync(outgoing->context, session, 0);
+
+    if (ctx.switchingContainer) ctx.switchingContainer->setVisible(false);
+    for (const auto& record : ctx.panels) {
+        if (&record != outgoing && record.operations.Sync) record.operations.Sync(record.context, session, 1);
+        ui::Control* pane = record.userPane;
+        if (record.tabIndex == index) {
+            if (pane) {
+                pane->setActive(true);
+                pane->setVisible(true);
+                pane->setEnabled(true);
+            }
+            gCurrentPanel = index;
+        } else if (pane) {
+            pane->setEnabled(false);
+            pane->setVisible(false);
+            pane->setActive(false);
+        }
+    }
+    lastTabIndex = index;
+    if (ctx.switchingContainer) ctx.switchingContainer->setVisible(true);
+}
+
+OSStatus trellanEventHandler(ui::Event& event, TrellanContext& ctx) {
+    if (event.type == ui::kEventControlHit) {
+        ui::Control* control = event.control;
+        if (!control || control->id().signature != kShellSignature) return eventNotHandledErr;
+        switch (control->id().id) {
+        case kPanelSelector:
+            if (control->value() == lastTabIndex) return eventNotHandledErr;
+            selectPanel(ctx, control->value());
+            return noErr;
+        case kNextButton:
+            showAndSelect(ctx, neighbour(ctx, +1));
+            return noErr;
+        case kPreviousButton:
+            showAndSelect(ctx, neighbour(ctx, -1));
+            return noErr;
+        default:
+            return eventNotHandledErr;
+        }
+    }
+    if (event.type == ui::kEventCommandProcess) {
+        const FourCC command = event.command.id;
+        if (command == kCommandOK) return PrintTimeJobCheck(ctx);
+        if (command == kCommandHelp) return displayHelpStartPage(ctx);
+        if (command == kCommandPanelUp) {
+            showAndSelect(ctx, neighbour(ctx, +1));
+            return eventNotHandledErr;
+        }
+        if (command == kCommandPanelDown) {
+            showAndSelect(ctx, neighbour(ctx, -1));
+            return eventNotHandledErr;
+        }
+        return eventNotHandledErr;
+    }
+    if (event.type == ui::kEventMenuEnableItems) return noErr;
+    return eventNotHandledErr;
+}
+
+ui::EventHandlerRef InstallShellHandler(ui::EventTarget& target, std::vector<ui::EventType> types,
+                                        TrellanContext& ctx) {
+    return target.installHandler(std::move(types), [&ctx](ui::Event& event) -> OSStatus {
+        if (&event == gEventPassedOn) return eventNotHandledErr;
+        OSStatus status = trellanEventHandler(event, ctx);
+        if (status != eventNotHandledErr) return status;
+        // Run the rest of the route now, with this event marked as seen.
+        const ui::Event* outer = gEventPassedOn;
+        gEventPassedOn = &event;
+        status = event.callNext();
+        gEventPassedOn = outer;
+        return status;
+    });
+}
+
+}  // namespace ard::shell
