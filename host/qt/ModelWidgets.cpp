@@ -40,6 +40,8 @@ namespace {
 constexpr int kTabBarHeight = 24;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+// Buttons and boxes read '&' as a shortcut marker; the model's titles mean it literally.
+QString literal(const std::string& s) { return q(s).replace("&", "&&"); }
 
 // A Cairo ARGB32 surface as a QImage sharing its pixels (valid while the surface is).
 QImage imageOf(cairo_surface_t* surface) {
@@ -65,12 +67,12 @@ void fillMenu(QMenu* qmenu, ui::Menu& menu, Control& control, WidgetHost& host) 
             continue;
         }
         if (item->submenu) {
-            QMenu* sub = qmenu->addMenu(q(item->title));
+            QMenu* sub = qmenu->addMenu(literal(item->title));
             sub->setEnabled(item->enabled);
             fillMenu(sub, *item->submenu, control, host);
             continue;
         }
-        QAction* action = qmenu->addAction(q(item->title));
+        QAction* action = qmenu->addAction(literal(item->title));
         action->setEnabled(item->enabled);
         action->setCheckable(item->checked);
         action->setChecked(item->checked);
@@ -346,23 +348,23 @@ void refreshWidget(Control& c, QWidget* w) {
     }
     const QSignalBlocker block(w);
     switch (c.kind()) {
-    case ControlKind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(q(c.title())); break;
+    case ControlKind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(literal(c.title())); break;
     case ControlKind::TabControl: {
         auto* bar = w->findChild<QTabBar*>("tabs");
         auto* tabs = dynamic_cast<ui::TabControl*>(&c);
         const QSignalBlocker blockBar(bar);
         while (bar->count() > 0) bar->removeTab(0);
         if (tabs)
-            for (const auto& t : tabs->tabs()) bar->addTab(q(t));
+            for (const auto& t : tabs->tabs()) bar->addTab(literal(t));
         bar->setGeometry(0, 0, f.width(), kTabBarHeight);
         if (c.value() >= 1) bar->setCurrentIndex(c.value() - 1);
         break;
     }
-    case ControlKind::PushButton: static_cast<QPushButton*>(w)->setText(q(c.title())); break;
+    case ControlKind::PushButton: static_cast<QPushButton*>(w)->setText(literal(c.title())); break;
     case ControlKind::BevelButton: {
         auto* b = static_cast<QToolButton*>(w);
         auto* bevel = dynamic_cast<ui::BevelButton*>(&c);
-        b->setText(q(c.title()));
+        b->setText(literal(c.title()));
         b->setIcon(bevel ? iconOf(bevel->image()) : QIcon());
         b->setPopupMode(c.menu() ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
         break;
@@ -370,19 +372,19 @@ void refreshWidget(Control& c, QWidget* w) {
     case ControlKind::PopupButton: {
         auto* b = static_cast<QPushButton*>(w);
         const ui::MenuItem* item = c.menu() ? c.menu()->item(c.value()) : nullptr;
-        b->setText(item ? q(item->title) : QString());
+        b->setText(item ? literal(item->title) : QString());
         break;
     }
     case ControlKind::CheckBox: {
         auto* b = static_cast<QCheckBox*>(w);
-        b->setText(q(c.title()));
+        b->setText(literal(c.title()));
         b->setTristate(c.value() == 2);
         b->setCheckState(c.value() == 2 ? Qt::PartiallyChecked : c.value() ? Qt::Checked : Qt::Unchecked);
         break;
     }
     case ControlKind::RadioButton: {
         auto* b = static_cast<QRadioButton*>(w);
-        b->setText(q(c.title()));
+        b->setText(literal(c.title()));
         b->setChecked(c.value() != 0);
         break;
     }
