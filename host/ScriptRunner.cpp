@@ -219,7 +219,11 @@ void ScriptRunner::perform(const Step& step) {
     a.control = c->id();
     using K = ui::ScriptAction::Kind;
     switch (step.op) {
-    case Op::Click: a.kind = K::Click; break;
+    case Op::Click:
+        a.kind = K::Click;
+        // Little arrows are clicked on their up arrow; set gives any other value.
+        if (c->kind() == ControlKind::LittleArrows) a.part = ui::kControlUpButtonPart;
+        break;
     case Op::ChooseValue: a.kind = K::ChooseByValue; a.number = std::int32_t(step.number); break;
     case Op::ChooseCommand: a.kind = K::ChooseByCommand; a.command = step.code; break;
     case Op::ChooseTitle: {
@@ -408,7 +412,7 @@ int ScriptRunner::alert(const ui::AlertRequest& r) {
     }
     const Step& step = steps_[next_++];
     if (step.op != Op::Alert) {
-        fail(step, "expected " + script::describe(step) + ", found " + shown);
+        fail(step, "expected no alert before this line, found " + shown);
         return fallback;
     }
     auto text = resolve(step.text);

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case of printdialog: CASE is a script whose '#@' lines say how.
+#   #@ args: ARGS...          arguments before the script ($SRC: the source tree,
+#                             $FIXTURES: tests/host/fixtures, $OUT: this run's folder)
+#   #@ no-script              run without --script CASE (bad command lines)
+#   #@ exit: N                the expected exit status (default 0)
+#   #@ stdout: TEXT           standard output must contain TEXT (repeatable)
+#   #@ stderr: TEXT           standard error must contain TEXT (repeatable)
+#   #@ ticket: TEXT           the written ticket must contain TEXT (repeatable)
+#   #@ no-ticket              no ticket may be written
+# Every run gets --ticket-out $OUT/ticket.plist unless the case says no-script.
+set -uo pipefail
+program=$1 SRC=$2 case_file=$3
+FIXTURES=$SRC/tests/host/fixtures
+OUT=$(mktemp -d "${TMPDIR:-/tmp}/printdialog-case.XXXXXX")
+trap 'rm -rf "$OUT"' EXIT
+export SRC FIXTURES OUT
+
+directive() { sed -n "s/^#@ $1: \{0,1\}//p" "$case_file"; }
+has() { grep -q "^#@ $1\$" "$case_file"; }
+
+args=$(directive args)
+expected_exit=$(directive exit); expected_exit=${expected_exit:-0}
+if has no-script; then
+  eval "set -- $args"
+else
+  eval "set -- $args --ticket-out \"$OUT/ticket.plist\" --script \"$case_file\""
+fi
+"$program" "$@" >"$OUT/stdout" 2>"$OUT/stderr"
+status=$?
+
+failed=0
+report() { echo "FAIL: $*"; failed=1; }
+[ "$status" -eq "$expected_exit" ] || report "exit status $status, expected $expected_exit"
+while IFS= read -r want; do
+  [ -z "$want" ] || grep -qF -- "$want" "$OUT/stdout" || report "stdout lacks: $want"
+done < <(directive stdout)
+while IFS= read -r want; do
+  [ -z "$want" ] || grep -qF -- "$want" "$OUT/stderr" || report "stderr lacks: $want"
+done < <(directive stderr)
+while IFS= read -r want; do
+  [ -z "$want" ] || grep -qF -- "$want" "$OUT/ticket.plist" 2>/dev/null || report "ticket lacks: $want"
+done < <(directive ticket)
+if has no-ticket && [ -e "$OUT/ticket.plist" ]; then report "a ticket was written"; fi
+if [ "$failed" -ne 0 ]; then
+  echo "--- command: $program $*"
+  echo "--- stdout"; cat "$OUT/stdout"
+  echo "--- stderr"; cat "$OUT/stderr"
+  exit 1
+fi
+echo "ok: $(basename "$case_file")"
