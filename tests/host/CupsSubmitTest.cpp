@@ -1,0 +1,128 @@
+// printdialog --submit against a private CUPS scheduler: the job reaches the queue with
+// the PPD choices, copies and page ranges as its options. The scheduler is the one
+// scripts/cupsd-test.sh started for the test run (CUPS_SERVER, ARD_CUPS_QUEUE); without
+// one the test starts its own, and it is skipped only when cupsd is not installed.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+const std::string kSource = ARD_SOURCE_DIR;
+
+std::string run(const std::string& command, int& status) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), p)) out.append(buffer.data(), n);
+    int raw = ::pclose(p);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+bool cupsdInstalled() { return ::access("/usr/sbin/cupsd", X_OK) == 0 || std::system("command -v cupsd >/dev/null 2>&1") == 0; }
+
+// The scheduler of the test run, or one started here for this test.
+class PrivateScheduler {
+public:
+    bool start(std::string& error) {
+        if (const char* server = std::getenv("CUPS_SERVER"); server && std::getenv("ARD_CUPS_QUEUE")) {
+            queue_ = std::getenv("ARD_CUPS_QUEUE");
+            return true;
+        }
+        int status = 0;
+        std::string exports = run("ARD_CUPSD_DIR= bash " + kSource + "/scripts/cupsd-test.sh start", status);
+        if (status != 0) {
+            error = "scripts/cupsd-test.sh start failed (status " + std::to_string(status) + ")";
+            return false;
+        }
+        // "export NAME=VALUE" lines.
+        std::size_t pos = 0;
+        while ((pos = exports.find("export ", pos)) != std::string::npos) {
+            std::size_t eq = exports.find('=', pos), end = exports.find('\n', pos);
+            std::string name = exports.substr(pos + 7, eq - pos - 7), value = exports.substr(eq + 1, end - eq - 1);
+            ::setenv(name.c_str(), value.c_str(), 1);
+            pos = end;
+        }
+        queue_ = std::getenv("ARD_CUPS_QUEUE") ? std::getenv("ARD_CUPS_QUEUE") : "";
+        owned_ = true;
+        return !queue_.empty();
+    }
+    ~PrivateScheduler() {
+        if (!owned_) return;
+        int status = 0;
+        run("bash " + kSource + "/scripts/cupsd-test.sh stop", status);
+        ::unsetenv("CUPS_SERVER");
+        ::unsetenv("ARD_CUPS_QUEUE");
+        ::unsetenv("ARD_CUPSD_DIR");
+    }
+    const std::string& queue() const { return queue_; }
+
+private:
+    std::string queue_;
+    bool owned_ = false;
+};
+
+template <auto Free>
+struct CDeleter {
+    template <class T>
+    void operator()(T* p) const {
+        if (p) Free(p);
+    }
+};
+
+}  // namespace
+
+TEST(CupsSubmit, JobCarriesPpdChoicesCopiesAndPageRanges) {
+    if (!std::getenv("CUPS_SERVER") && !cupsdInstalled())
+        GTEST_SKIP() << "cupsd is not installed: no private CUPS scheduler for the submit test";
+    PrivateScheduler scheduler;
+    std::string error;
+    ASSERT_TRUE(scheduler.start(error)) << error;
+
+    int status = 0;
+    std::string command = std::string(PRINTDIALOG_PATH) + " --printer " + scheduler.queue() + " --ticket-in " + kSource +
+                          "/tests/host/fixtures/RoundTrip.ticket.plist --script " + kSource +
+                          "/tests/host/fixtures/submit-three-copies.txt --submit " + kSource + "/examples/documents/sample.pdf";
+    std::string out = run(command + " 2>&1", status);
+    ASSERT_EQ(status, 0) << command << "\n" << out;
+    std::string prefix = "request id is " + scheduler.queue() + "-";
+    auto at = out.find(prefix);
+    ASSERT_NE(at, std::string::npos) << out;
+    int job = std::atoi(out.c_str() + at + prefix.size());
+    ASSERT_GT(job, 0) << out;
+
+    // Read the job back from the scheduler.
+    std::unique_ptr<http_t, CDeleter<httpClose>> http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr));
+    ASSERT_TRUE(http) << "cannot reach " << cupsServer();
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    std::unique_ptr<ipp_t, CDeleter<ippDelete>> response(cupsDoRequest(http.get(), request, "/"));
+    ASSERT_TRUE(response) << cupsLastErrorString();
+    ASSERT_LT(ippGetStatusCode(response.get()), IPP_STATUS_REDIRECTION_OTHER_SITE) << cupsLastErrorString();
+
+    ipp_attribute_t* copies = ippFindAttribute(response.get(), "copies", IPP_TAG_INTEGER);
+    ASSERT_TRUE(copies);
+    EXPECT_EQ(ippGetInteger(copies, 0), 3);
+    ipp_attribute_t* fold = ippFindAttribute(response.get(), "TRFold", IPP_TAG_ZERO);
+    ASSERT_TRUE(fold);
+    EXPECT_STREQ(ippGetString(fold, 0, nullptr), "BiFold");
+    ipp_attribute_t* ranges = ippFindAttribute(response.get(), "page-ranges", IPP_TAG_RANGE);
+    ASSERT_TRUE(ranges);
+    int upper = 0;
+    EXPECT_EQ(ippGetRange(ranges, 0, &upper), 1);
+    EXPECT_EQ(upper, 1);
+}
