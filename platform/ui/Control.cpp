@@ -247,6 +247,15 @@ OSStatus Control::removeProperty(FourCC creator, FourCC tag) {
 }
 
 void Control::eraseDrawing() {
+    if (drawContext_) {
+        // A draw in progress keeps drawing into its surface: clear that surface instead.
+        cairo_save(drawContext_);
+        cairo_set_operator(drawContext_, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(drawContext_);
+        cairo_restore(drawContext_);
+        drawnImages_.clear();
+        return;
+    }
     retainedContext_.reset();
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, frame_.width()), std::max(1, frame_.height())));
     drawnImages_.clear();
