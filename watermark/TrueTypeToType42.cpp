@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "watermark/FontReader.h"
 #include "watermark/Type42GlyphNames.h"
 
@@ -271,6 +275,7 @@ Type42Status planProgram(std::span<const uint8_t> data, Type42Plan& plan) {
     return Type42Status::ok;
 }
 
+// The hexadecimal digits of every byte value, two characters per byte.
 constexpr std::array<char, 512> kHexDigits = [] {
     std::array<char, 512> table{};
     constexpr char digits[] = "0123456789ABCDEF";
@@ -280,6 +285,34 @@ constexpr std::array<char, 512> kHexDigits = [] {
     }
     return table;
 }();
+
+#if defined(__SSE2__)
+// 16 bytes as 32 hexadecimal digits: each nibble n becomes '0' + n, plus 7 when n > 9.
+inline void hex16(const uint8_t* in, char* out) {
+    const __m128i nibbleMask = _mm_set1_epi8(0x0F);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibbleMask);
+    const __m128i low = _mm_and_si128(v, nibbleMask);
+    const auto digits = [](__m128i n) {
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(n, _mm_set1_epi8(9)), _mm_set1_epi8('A' - '0' - 10));
+        return _mm_add_epi8(_mm_add_epi8(n, _mm_set1_epi8('0')), letter);
+    };
+    const __m128i h = digits(high), l = digits(low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(h, l));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(h, l));
+}
+#endif
+
+// One whole line: 30 bytes as 60 digits.
+inline void hexLine(const uint8_t* in, char* out) {
+#if defined(__SSE2__)
+    // Bytes 0-15 and 14-29; the two overlapping digits pairs are written twice, equally.
+    hex16(in, out);
+    hex16(in + 14, out + 28);
+#else
+    for (size_t j = 0; j < kBytesPerLine; ++j) std::memcpy(out + 2 * j, &kHexDigits[2 * size_t(in[j])], 2);
+#endif
+}
 
 // Collects output in a fixed block and hands full blocks to the sink.
 class BlockWriter {
@@ -321,7 +354,7 @@ public:
         while (size_t(inEnd - in) >= kBytesPerLine) {
             if (kLineChars > kBlock - used_) flush();
             char* out = block_.data() + used_;
-            for (size_t j = 0; j < kBytesPerLine; ++j) std::memcpy(out + 2 * j, &kHexDigits[2 * size_t(in[j])], 2);
+            hexLine(in, out);
             out[2 * kBytesPerLine] = '\n';
             used_ += kLineChars;
             in += kBytesPerLine;

@@ -3,8 +3,8 @@
 //   spawn_time RUNS [-o FILE] -- COMMAND [ARGS...]
 //
 // Each run is started with posix_spawn (no shell), standard output going to FILE
-// (truncated per run) or /dev/null. Prints "min_us median_us mean_us max_rss_kb" on one
-// line; exits 1 when a run fails. Used by compare.sh so that both converters are timed
+// (truncated per run) or /dev/null. Prints "min_us median_us mean_us max_rss_kb cpu_us"
+// on one line (cpu_us: median user plus system time); exits 1 when a run fails. Used by compare.sh so that both converters are timed
 // with the same, small start-up overhead.
 #include <fcntl.h>
 #include <spawn.h>
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     }
     char** command = argv + at + 1;
 
-    std::vector<double> micros;
+    std::vector<double> micros, cpu;
     long maxRss = 0;
     for (int i = 0; i < runs; ++i) {
         posix_spawn_file_actions_t actions;
@@ -63,9 +63,13 @@ int main(int argc, char** argv) {
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         maxRss = std::max(maxRss, usage.ru_maxrss);
+        cpu.push_back(double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec));
     }
     std::sort(micros.begin(), micros.end());
+    std::sort(cpu.begin(), cpu.end());
     const double mean = std::accumulate(micros.begin(), micros.end(), 0.0) / double(micros.size());
-    std::printf("%.0f %.0f %.0f %ld\n", micros.front(), micros[micros.size() / 2], mean, maxRss);
+    std::printf("%.0f %.0f %.0f %ld %.0f\n", micros.front(), micros[micros.size() / 2], mean, maxRss,
+                cpu[cpu.size() / 2]);
     return 0;
 }

@@ -2,9 +2,10 @@
 //
 //   ttf2t42 FONT.ttf [FONTNAME] > OUT.t42
 //
-// FONTNAME defaults to the font's own PostScript name. Exit status 0 on success, 1 when
+// FONTNAME defaults to the font's own PostScript name (name ID 6 of its 'name' table). Exit status 0 on success, 1 when
 // the font cannot be read or converted, 2 on a usage error.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,49 +16,54 @@
 #include <string>
 #include <vector>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
+#include "tools/ttf2t42/PostScriptName.h"
 #include "watermark/TrueTypeToType42.h"
 
 namespace {
 
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) close(fd);
+// The bytes of the font file. A regular file is mapped (no copy, no zero-filled
+// pages); should it shrink while mapped, the tool ends on SIGBUS and its exit status
+// says so. Anything else (a pipe) is read.
+class FontFile {
+public:
+    ~FontFile() {
+        if (mapped_) munmap(mapped_, size_);
+        if (fd_ >= 0) close(fd_);
     }
+    bool open(const char* path) {
+        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd_ < 0 || fstat(fd_, &st) != 0) return false;
+        if (S_ISREG(st.st_mode) && st.st_size > 0) {
+            size_ = size_t(st.st_size);
+            void* p = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+            if (p != MAP_FAILED) {
+                mapped_ = p;
+                return true;
+            }
+        }
+        return readAll();
+    }
+    std::span<const uint8_t> bytes() const {
+        return mapped_ ? std::span<const uint8_t>(static_cast<const uint8_t*>(mapped_), size_) : std::span(read_);
+    }
+
+private:
+    bool readAll() {
+        uint8_t chunk[1 << 16];
+        for (;;) {
+            const ssize_t n = read(fd_, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            read_.insert(read_.end(), chunk, chunk + n);
+        }
+    }
+    int fd_ = -1;
+    void* mapped_ = nullptr;
+    size_t size_ = 0;
+    std::vector<uint8_t> read_;
 };
-
-std::optional<std::vector<uint8_t>> readFile(const char* path) {
-    Fd file{open(path, O_RDONLY | O_CLOEXEC)};
-    struct stat st {};
-    if (file.fd < 0 || fstat(file.fd, &st) != 0) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    bytes.reserve(size_t(st.st_size));
-    uint8_t chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = read(file.fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) return bytes;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-}
-
-// The font's PostScript name as FreeType reads it from the 'name' table.
-std::optional<std::string> postScriptName(const std::vector<uint8_t>& font) {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return std::nullopt;
-    std::optional<std::string> name;
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, font.data(), FT_Long(font.size()), 0, &face) == 0) {
-        if (const char* psName = FT_Get_Postscript_Name(face)) name = psName;
-        FT_Done_Face(face);
-    }
-    FT_Done_FreeType(library);
-    return name;
-}
 
 // Writes straight to a file descriptor; remembers the first failure.
 class FdSink final : public ard::Type42Sink {
@@ -99,18 +105,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FONT.ttf [FONTNAME] > OUT.t42\n", argv[0]);
         return 2;
     }
-    const auto font = readFile(argv[1]);
-    if (!font) {
+    FontFile font;
+    if (!font.open(argv[1])) {
         std::fprintf(stderr, "ttf2t42: cannot read %s: %s\n", argv[1], std::strerror(errno));
         return 1;
     }
-    std::optional<std::string> fontName = argc == 3 ? std::optional<std::string>(argv[2]) : postScriptName(*font);
+    const std::optional<std::string> fontName =
+        argc == 3 ? std::optional<std::string>(argv[2]) : ard::postScriptNameOf(font.bytes());
     if (!fontName) {
         std::fprintf(stderr, "ttf2t42: %s has no PostScript name; give FONTNAME\n", argv[1]);
         return 1;
     }
     FdSink out(STDOUT_FILENO);
-    const ard::Type42Status status = ard::convertTTFtoPS42(*font, *fontName, out);
+    const ard::Type42Status status = ard::convertTTFtoPS42(font.bytes(), *fontName, out);
     if (status != ard::Type42Status::ok) {
         std::fprintf(stderr, "ttf2t42: %s: %s\n", argv[1], describe(status));
         return 1;
