@@ -30,6 +30,12 @@ void CopyUTF8(char* out, std::size_t size, std::string_view text) {
     out[n] = '\0';
 }
 
+bool HasTranslations(ppd_file_t* ppd) {
+    for (int i = 0; i < ppd->num_attrs; ++i)
+        if (ppd->attrs[i] && IsTranslation(ppd->attrs[i]->name)) return true;
+    return false;
+}
+
 void ConvertTranslationsToUTF8(ppd_file_t* ppd) {
     std::string declared = ard::PPDDeclaredLanguageEncoding(ppd);
     const char* encoding = declared.empty() ? ard::kPPDDefaultEncoding : ard::PPDEncodingForLanguageEncoding(declared);
@@ -53,7 +59,9 @@ void ConvertTranslationsToUTF8(ppd_file_t* ppd) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void InvokeLocalizedPPD(ppd_file_t* ppd) {
-    if (!ppd) return;
+    // Without translations of the user's language ppdLocalize would change nothing; it
+    // costs about a quarter of the parse, so it is spared then.
+    if (!ppd || !HasTranslations(ppd)) return;
     ConvertTranslationsToUTF8(ppd);
     ppdLocalize(ppd);
 }

@@ -1,13 +1,15 @@
 // What the PPD layer adds to libcups when a dialog opens: PPDGetCurrent (parse, checks,
 // the localiser plug-in) plus LoadInstallableOptions, against a bare ppdOpenFile +
-// ppdMarkDefaults + ppdClose of the same file in the same run. Prints the ratio and
-// fails when the layer adds more than 25%.
+// ppdMarkDefaults + ppdClose of the same file in the same run. Prints the ratio of the
+// median CPU times and fails when the layer adds more than 25%.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/InstalledFeatures.h"
 #include "common/PPDAccess.h"
@@ -67,14 +69,23 @@ void BM_PPDGetCurrentAndInstallableOptions(benchmark::State& state) {
 }
 BENCHMARK(BM_PPDGetCurrentAndInstallableOptions);
 
+// Keeps the CPU time of every repetition, so that the ratio compares medians of runs
+// interleaved with each other rather than two stretches of a busy machine.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (!run.error_occurred) realTime[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                cpuTime[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> realTime;
+    double median(const std::string& name) {
+        auto& times = cpuTime[name];
+        if (times.empty()) return 0;
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> cpuTime;
 };
 
 }  // namespace
@@ -86,14 +97,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    // Defaults first, so that flags on the command line override them.
+    std::vector<char*> args = {argv[0]};
+    std::string repetitions = "--benchmark_repetitions=15", interleave = "--benchmark_enable_random_interleaving=true";
+    args.push_back(repetitions.data());
+    args.push_back(interleave.data());
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto bare = reporter.realTime.find("BM_BareParse");
-    auto layer = reporter.realTime.find("BM_PPDGetCurrentAndInstallableOptions");
-    if (bare == reporter.realTime.end() || layer == reporter.realTime.end() || bare->second <= 0) return 0;
-    double ratio = layer->second / bare->second;
-    std::printf("%s\nPPD layer / bare parse: %.3f (target at most 1.25)\n", SamplePath().c_str(), ratio);
+    double bare = reporter.median("BM_BareParse");
+    double layer = reporter.median("BM_PPDGetCurrentAndInstallableOptions");
+    if (bare <= 0 || layer <= 0) return 0;
+    double ratio = layer / bare;
+    std::printf("%s\nmedian CPU time: bare parse %.0f ns, PPD layer %.0f ns; ratio %.3f (target at most 1.25)\n",
+                SamplePath().c_str(), bare, layer, ratio);
     return ratio <= 1.25 ? 0 : 2;
 }
