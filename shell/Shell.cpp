@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/DeviceProfile.h"
+#include "common/DialogHelpers.h"
 #include "common/InstalledFeatures.h"
 #include "common/PPDAccess.h"
 #include "common/PluginEntry.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/InterfaceFile.h"
-#include "platform/ui/SystemVersion.h"
 #include "platform/ui/Window.h"
 
 // The built-in panels in tab order, ending with an empty entry. Getters that this build
@@ -73,26 +73,12 @@ struct ShellWindow {
 // Half the container's extent minus half the item's, halves truncated towards zero.
 int centringOffset(int container, int item) { return container / 2 - item / 2; }
 
-bool runningOn105OrLater() {
-    auto v = ui::systemVersion();
-    return v.major > 10 || (v.major == 10 && v.minor >= 5);
-}
-
 void callSync(const PanelRecord& record, PMPrintSession session, bool reinitialize) {
     if (record.operations.Sync) record.operations.Sync(record.context, session, reinitialize ? 1 : 0);
 }
 }  // namespace
 
 ui::Window* TrellanContext::dialogWindow() const { return parentPane ? parentPane->window() : nullptr; }
-
-graphics::ImageRef ShellImages::imageForFilename(const std::string& name) {
-    for (const auto& [cached, image] : cache_)
-        if (cached == name) return image;
-    std::string path = bundle_ ? bundle_->resourcePath(name) : std::string();
-    graphics::ImageRef image = path.empty() ? nullptr : graphics::loadImageFile(path);
-    if (image) cache_.emplace_back(name, image);
-    return image;
-}
 
 void LoadBuiltInPanels(TrellanContext& context) {
     for (const char* const* name = PanelInterfaces; *name; ++name) {
@@ -166,7 +152,7 @@ OSStatus Initialize(PDEContext context, uint32_t* flags, PDEHostRef hostRef, PDE
     RegisterMyHelpBook(ctx);
 
     const std::vector<ui::EventType> hitsAndCommands{ui::kEventControlHit, ui::kEventCommandProcess};
-    if (runningOn105OrLater()) {
+    if (RunningOn105OrLater()) {
         if (dialog) ctx->initWindowHandler = InstallShellHandler(*dialog, hitsAndCommands, *ctx);
     } else {
         if (ctx->defaultButton) ctx->defaultButtonHandler = InstallShellHandler(*ctx->defaultButton, hitsAndCommands, *ctx);
@@ -261,9 +247,10 @@ void fillSelector(TrellanContext& ctx) {
     selector->setMaximum(menu.count());
 }
 
-void showButtonImage(TrellanContext& ctx, std::int32_t id, const char* imageName) {
+void showButtonImage(TrellanContext& ctx, std::int32_t id, const char* imageName, const char* helpKey) {
     auto* button = ctx.shellView ? ctx.dialogWindow()->findControl(ui::ControlID{kShellSignature, id}) : nullptr;
     if (!button) return;
+    if (ctx.bundle) button->setHelpTag(ctx.bundle->localizedString(helpKey));
     graphics::ImageRef image = ctx.images ? ctx.images->imageForFilename(imageName) : nullptr;
     auto* bevel = dynamic_cast<ui::BevelButton*>(button);
     if (image && bevel)
@@ -293,7 +280,7 @@ OSStatus Open(PDEContext context) {
     }
 
     ctx->opened = true;
-    if (!ctx->images) ctx->images = std::make_unique<ShellImages>(ctx->bundle);
+    if (!ctx->images && ctx->bundle) ctx->images = std::make_unique<ImageImportManager>(ctx->bundle->resourcesPath());
     if (!ctx->shellViewEmbedded) embedShellView(*ctx);
 
     ctx->shellView = dialog ? dialog->findControl(ui::ControlID{kShellSignature, kShellView}) : nullptr;
@@ -302,8 +289,8 @@ OSStatus Open(PDEContext context) {
         fillSelector(*ctx);
         ctx->shellViewHandler =
             InstallShellHandler(*ctx->shellView, {ui::kEventControlHit, ui::kEventMenuEnableItems}, *ctx);
-        showButtonImage(*ctx, kPreviousButton, kPreviousButtonImage);
-        showButtonImage(*ctx, kNextButton, kNextButtonImage);
+        showButtonImage(*ctx, kPreviousButton, kPreviousButtonImage, "Previous Panel");
+        showButtonImage(*ctx, kNextButton, kNextButtonImage, "Next Panel");
         ctx->switchingContainer = dialog->findControl(ui::ControlID{kShellSignature, kSwitchingContainer});
         ctx->hostArea = dialog->findControl(ui::ControlID{kShellSignature, kPanelHostArea});
         for (const auto& record : ctx->panels) {

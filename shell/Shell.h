@@ -10,7 +10,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/FourCC.h"
-#include "platform/graphics/Image.h"
+#include "common/ImageImportManager.h"
 #include "platform/plugin/PDEInterface.h"
 #include "platform/print/PrintSession.h"
 #include "platform/ui/Event.h"
@@ -65,17 +65,6 @@ struct PanelRecord {
     std::string getter;  // the name it was loaded by, so the OK check can tell Paper/Output
 };
 
-// Loader of the button images, on the bundle's resources folder; images are decoded once.
-class ShellImages {
-public:
-    explicit ShellImages(std::shared_ptr<Bundle> bundle) : bundle_(std::move(bundle)) {}
-    graphics::ImageRef imageForFilename(const std::string& name);
-
-private:
-    std::shared_ptr<Bundle> bundle_;
-    std::vector<std::pair<std::string, graphics::ImageRef>> cache_;
-};
-
 // One per dialog, from Prologue to Terminate.
 struct TrellanContext {
     bool opened = false;
@@ -90,7 +79,7 @@ struct TrellanContext {
     ui::Control* hostArea = nullptr;
     ui::Control* defaultButton = nullptr;
     ui::Control* cancelButton = nullptr;
-    std::unique_ptr<ShellImages> images;
+    std::unique_ptr<ImageImportManager> images;  // the button images, made by the first Open
     // Handlers: on the shell view (Open), on the dialog window (every Open, removed by
     // Close), and those of Initialize (the window, or before 10.5 the two buttons).
     ui::EventHandlerRef shellViewHandler;

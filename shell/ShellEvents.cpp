@@ -1,8 +1,8 @@
 // Panel switching and the shell's event handler.
 #include <string>
 
+#include "common/DialogHelpers.h"
 #include "platform/core/Status.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Window.h"
 #include "shell/Shell.h"
@@ -23,13 +23,6 @@ std::int32_t neighbour(const TrellanContext& ctx, std::int32_t step) {
 void showAndSelect(TrellanContext& ctx, std::int32_t index) {
     selectPanel(ctx, index);
     if (ctx.panelSelector) ctx.panelSelector->setValue(index);
-}
-
-// The book named by the bundle's CFBundleHelpBookName, at its start page.
-OSStatus displayHelpStartPage(const TrellanContext& ctx) {
-    const Value* book = ctx.bundle ? ctx.bundle->infoValue("CFBundleHelpBookName") : nullptr;
-    if (!book || !book->string()) return paramErr;
-    return ui::Application::shared().driver().openHelp(*book->string(), "", "");
 }
 
 // The event the shell handlers are passing on right now. The shell installs its handler
@@ -88,7 +81,7 @@ OSStatus trellanEventHandler(ui::Event& event, TrellanContext& ctx) {
     if (event.type == ui::kEventCommandProcess) {
         const FourCC command = event.command.id;
         if (command == kCommandOK) return PrintTimeJobCheck(ctx);
-        if (command == kCommandHelp) return displayHelpStartPage(ctx);
+        if (command == kCommandHelp) return DisplayHelp(ctx.bundle.get(), nullptr, nullptr);
         if (command == kCommandPanelUp) {
             showAndSelect(ctx, neighbour(ctx, +1));
             return eventNotHandledErr;
