@@ -48,11 +48,11 @@ struct Converter {
             return Value(Real{d, single});
         }
         case PLIST_STRING: {
-            char* s = nullptr;
-            plist_get_string_val(node, &s);
-            std::string out = s ? s : "";
-            std::free(s);
-            return Value(std::move(out));
+            // By pointer and length: plist_get_string_val asserts on a string holding NUL,
+            // which a binary property list can carry.
+            uint64_t len = 0;
+            const char* s = plist_get_string_ptr(node, &len);
+            return Value(s ? std::string(s, len) : std::string());
         }
         case PLIST_DATA: {
             char* bytes = nullptr;

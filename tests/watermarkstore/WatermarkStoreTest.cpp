@@ -233,6 +233,19 @@ TEST_F(WatermarkStore, AStoreThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(bundle->findLocalizedString("WatermarkStoreNotWritable").has_value(), true);
 }
 
+// Anyone who can write the shared store can put any property list there, binary ones too.
+TEST_F(WatermarkStore, TextsHoldingNulAreReadWithoutHarmAndNotCopied) {
+    ASSERT_TRUE(CopyPreferenceFileURL(kWatermarkStoreFile));
+    writeBytes(store(), readBytes(ARD_SOURCE_DIR "/tests/watermarkstore/fixtures/nul-in-text.bplist"));
+    WatermarkData r = textWatermark("Old");
+    ASSERT_TRUE(loadWatermarkData(kWatermarkStoreFile, "Draft", r));
+    EXPECT_STREQ(r.textString, "Old");  // a text holding NUL does not fit a C string field
+    EXPECT_EQ(r.angle, 30);
+    ArrayRef list;
+    ASSERT_TRUE(loadWatermarkList(kWatermarkStoreFile, nullptr, &list));
+    EXPECT_EQ(list->at(0), Value(std::string("Dr\0aft\u2713", 9)));
+}
+
 // A person outside the printer administrators' group may read the store but not change it.
 TEST_F(WatermarkStore, OnlyTheGroupMayWrite) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
