@@ -1,0 +1,319 @@
+// The Qt front end under the offscreen platform: every control kind of the model shows
+// as a Qt widget at its frame, a person's input on a widget goes through the model's
+// event path (and is refused there when a handler refuses it), model changes show at
+// once, the keyboard reaches the default and cancel buttons, modal loops and alerts run
+// nested, and a rendered window is not blank.
+#include <gtest/gtest.h>
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "host/qt/QtFrontEndImpl.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DataBrowser.h"
+#include "platform/ui/EditText.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/Window.h"
+
+using namespace ard;
+using ui::Control;
+using ui::ControlKind;
+
+namespace {
+
+QApplication& qtApp() {
+    static int argc = 1;
+    static char name[] = "host_qt_tests";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+constexpr FourCC kSig{"Test"};
+
+struct KindCase {
+    ControlKind kind;
+    const char* widgetClass;
+};
+const KindCase kKinds[] = {
+    {ControlKind::UserPane, "QWidget"},          {ControlKind::PushButton, "QPushButton"},
+    {ControlKind::BevelButton, "QToolButton"},   {ControlKind::PopupButton, "QPushButton"},
+    {ControlKind::CheckBox, "QCheckBox"},        {ControlKind::RadioButton, "QRadioButton"},
+    {ControlKind::RadioGroup, "QWidget"},        {ControlKind::StaticText, "QLabel"},
+    {ControlKind::EditText, "QLineEdit"},        {ControlKind::ComboBox, "QComboBox"},
+    {ControlKind::LittleArrows, "QWidget"},      {ControlKind::Slider, "QSlider"},
+    {ControlKind::DataBrowser, "QTreeWidget"},   {ControlKind::TabControl, "QWidget"},
+    {ControlKind::GroupBox, "QGroupBox"},        {ControlKind::ImageView, "QWidget"},
+    {ControlKind::ScrollingTextView, "QPlainTextEdit"}, {ControlKind::Separator, "QFrame"},
+    {ControlKind::ColorWell, "QPushButton"},     {ControlKind::TimeField, "QTimeEdit"},
+};
+
+ui::MenuRef threeItems() {
+    auto menu = ui::Menu::create("m");
+    for (const char* t : {"One", "Two", "Three"}) {
+        ui::MenuItem item;
+        item.title = t;
+        item.value = menu->count() + 10;
+        menu->append(item);
+    }
+    return menu;
+}
+
+class QtFrontEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frontEnd = std::make_unique<host::qt::QtFrontEnd>(qtApp());
+        frontEnd->attach();
+        window = ui::Application::shared().createWindow("Every", ui::Rect::fromSize(0, 0, 640, 520));
+        window->setTitle("Every kind");
+        int i = 0;
+        for (const auto& k : kKinds) {
+            ++i;
+            auto frame = ui::Rect::fromSize(10 + (i % 4) * 150, 10 + (i / 4) * 60, 140, 50);
+            controls[k.kind] = ui::createControl(window->root(), k.kind, {kSig, i}, frame);
+        }
+        controls[ControlKind::PopupButton]->setMenu(threeItems());
+        controls[ControlKind::PopupButton]->setMaximum(3);
+        controls[ControlKind::PopupButton]->setValue(1);
+        controls[ControlKind::PushButton]->setTitle("Press");
+        controls[ControlKind::PushButton]->setCommand(FourCC("ok  "));
+        controls[ControlKind::CheckBox]->setTitle("Check");
+        controls[ControlKind::StaticText]->setText("Static & text");
+        controls[ControlKind::Slider]->setMaximum(10);
+        controls[ControlKind::LittleArrows]->setMaximum(5);
+        auto* browser = static_cast<ui::DataBrowser*>(controls[ControlKind::DataBrowser]);
+        browser->addColumn({FourCC("name"), "Name", 100});
+        browser->setCellText([](ui::DataBrowserItemID id, FourCC) { return "Row " + std::to_string(id); });
+        browser->addItems({1, 2, 3});
+        static_cast<ui::TabControl*>(controls[ControlKind::TabControl])->setTabs({"First", "Second"});
+        static_cast<ui::ComboBox*>(controls[ControlKind::ComboBox])->appendItem("Listed");
+        window->show();
+        qtApp().processEvents();
+    }
+    void TearDown() override {
+        ui::Application::shared().disposeWindow(window);
+        frontEnd.reset();
+    }
+    // Clicks the check box on its box, where Qt takes clicks.
+    void clickCheckBox() {
+        auto* box = widget<QCheckBox>(ControlKind::CheckBox);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+    template <class W>
+    W* widget(ControlKind kind) {
+        return qobject_cast<W*>(frontEnd->widgetFor(*controls[kind]));
+    }
+
+    std::unique_ptr<host::qt::QtFrontEnd> frontEnd;
+    ui::Window* window = nullptr;
+    std::map<ControlKind, Control*> controls;
+};
+
+}  // namespace
+
+TEST_F(QtFrontEndTest, EveryControlKindShowsAsAWidgetAtItsFrame) {
+    ASSERT_TRUE(frontEnd->widgetFor(*window));
+    EXPECT_EQ(frontEnd->widgetFor(*window)->windowTitle(), "Every kind");
+    for (const auto& k : kKinds) {
+        QWidget* w = frontEnd->widgetFor(*controls[k.kind]);
+        ASSERT_TRUE(w) << controls[k.kind]->kindName();
+        EXPECT_TRUE(w->inherits(k.widgetClass)) << controls[k.kind]->kindName() << " is a " << w->metaObject()->className();
+        ui::Rect f = controls[k.kind]->frame();
+        EXPECT_EQ(w->geometry(), QRect(f.left, f.top, f.width(), f.height())) << controls[k.kind]->kindName();
+        EXPECT_TRUE(w->isVisible()) << controls[k.kind]->kindName();
+    }
+    EXPECT_EQ(widget<QLabel>(ControlKind::StaticText)->text(), "Static & text");
+    EXPECT_EQ(widget<QPushButton>(ControlKind::PopupButton)->text(), "One");
+    EXPECT_EQ(widget<QTreeWidget>(ControlKind::DataBrowser)->topLevelItemCount(), 3);
+    EXPECT_EQ(frontEnd->widgetFor(*controls[ControlKind::TabControl])->findChild<QTabBar*>()->count(), 2);
+}
+
+TEST_F(QtFrontEndTest, InputOnWidgetsReachesTheModel) {
+    clickCheckBox();
+    EXPECT_EQ(controls[ControlKind::CheckBox]->value(), 1);
+
+    auto* edit = widget<QLineEdit>(ControlKind::EditText);
+    QTest::keyClicks(edit, "ab1");
+    EXPECT_EQ(controls[ControlKind::EditText]->text(), "ab1");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(controls[ControlKind::EditText]->text(), "ab");
+    EXPECT_EQ(edit->text(), "ab");
+
+    QMenu* menu = widget<QPushButton>(ControlKind::PopupButton)->menu();
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();  // the model's menu fills the Qt menu
+    ASSERT_EQ(menu->actions().size(), 3);
+    menu->actions()[2]->trigger();
+    EXPECT_EQ(controls[ControlKind::PopupButton]->value(), 3);
+    EXPECT_EQ(widget<QPushButton>(ControlKind::PopupButton)->text(), "Three");
+
+    widget<QSlider>(ControlKind::Slider)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(controls[ControlKind::Slider]->value(), 1);
+
+    auto* arrows = frontEnd->widgetFor(*controls[ControlKind::LittleArrows]);
+    QTest::mouseClick(arrows->findChild<QToolButton*>("up"), Qt::LeftButton);
+    EXPECT_EQ(controls[ControlKind::LittleArrows]->value(), 1);
+
+    auto* tree = widget<QTreeWidget>(ControlKind::DataBrowser);
+    tree->topLevelItem(1)->setSelected(true);
+    auto* browser = static_cast<ui::DataBrowser*>(controls[ControlKind::DataBrowser]);
+    EXPECT_EQ(browser->selection(), (std::vector<ui::DataBrowserItemID>{2}));
+
+    auto* bar = frontEnd->widgetFor(*controls[ControlKind::TabControl])->findChild<QTabBar*>();
+    emit bar->tabBarClicked(1);
+    EXPECT_EQ(controls[ControlKind::TabControl]->value(), 2);
+
+    auto* combo = widget<QComboBox>(ControlKind::ComboBox);
+    emit combo->activated(0);
+    EXPECT_EQ(controls[ControlKind::ComboBox]->text(), "Listed");
+}
+
+TEST_F(QtFrontEndTest, RefusedInputLeavesTheWidgetAsTheModelSays) {
+    Control* field = controls[ControlKind::EditText];
+    auto refuseLetters = field->installHandler({ui::kEventTextInputUnicodeForKeyEvent}, [](ui::Event& e) {
+        return e.text.find_first_not_of("0123456789") == std::string::npos ? eventNotHandledErr : noErr;
+    });
+    QTest::keyClicks(widget<QLineEdit>(ControlKind::EditText), "4x2");
+    EXPECT_EQ(field->text(), "42");
+    EXPECT_EQ(widget<QLineEdit>(ControlKind::EditText)->text(), "42");
+
+    Control* check = controls[ControlKind::CheckBox];
+    auto refuseHits = check->installHandler({ui::kEventControlHit}, [check](ui::Event&) {
+        check->setValue(0);  // the handler puts the box back
+        return noErr;
+    });
+    clickCheckBox();
+    EXPECT_EQ(check->value(), 0);
+    EXPECT_EQ(widget<QCheckBox>(ControlKind::CheckBox)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(QtFrontEndTest, ModelChangesShowAtOnce) {
+    controls[ControlKind::PushButton]->setTitle("Renamed");
+    EXPECT_EQ(widget<QPushButton>(ControlKind::PushButton)->text(), "Renamed");
+    controls[ControlKind::EditText]->setText("from the model");
+    EXPECT_EQ(widget<QLineEdit>(ControlKind::EditText)->text(), "from the model");
+    static_cast<ui::EditText*>(controls[ControlKind::EditText])->setPassword(true);
+    EXPECT_EQ(widget<QLineEdit>(ControlKind::EditText)->echoMode(), QLineEdit::Password);
+    controls[ControlKind::PopupButton]->setValue(2);
+    EXPECT_EQ(widget<QPushButton>(ControlKind::PopupButton)->text(), "Two");
+    controls[ControlKind::CheckBox]->setValue(2);
+    EXPECT_EQ(widget<QCheckBox>(ControlKind::CheckBox)->checkState(), Qt::PartiallyChecked);
+    controls[ControlKind::ScrollingTextView]->setText("Summary line");
+    EXPECT_EQ(widget<QPlainTextEdit>(ControlKind::ScrollingTextView)->toPlainText(), "Summary line");
+    controls[ControlKind::Slider]->setValue(7);
+    EXPECT_EQ(widget<QSlider>(ControlKind::Slider)->value(), 7);
+    controls[ControlKind::Slider]->setEnabled(false);
+    EXPECT_FALSE(widget<QSlider>(ControlKind::Slider)->isEnabled());
+    controls[ControlKind::StaticText]->setVisible(false);
+    EXPECT_FALSE(widget<QLabel>(ControlKind::StaticText)->isVisible());
+    controls[ControlKind::StaticText]->setFrame(ui::Rect::fromSize(5, 6, 70, 20));
+    EXPECT_EQ(widget<QLabel>(ControlKind::StaticText)->geometry(), QRect(5, 6, 70, 20));
+
+    // Controls made or disposed while the window shows gain or lose their widgets.
+    Control* added = ui::createControl(window->root(), ControlKind::PushButton, {kSig, 99}, ui::Rect::fromSize(0, 400, 80, 24));
+    QPointer<QWidget> addedWidget = frontEnd->widgetFor(*added);
+    ASSERT_TRUE(addedWidget);
+    EXPECT_TRUE(addedWidget->inherits("QPushButton"));
+    ui::disposeControl(added);
+    EXPECT_TRUE(addedWidget.isNull() || !addedWidget->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(addedWidget.isNull());
+}
+
+TEST_F(QtFrontEndTest, ReturnAndEscapeReachTheDefaultAndCancelButtons) {
+    Control* cancel = ui::createControl(window->root(), ControlKind::PushButton, {kSig, 50}, ui::Rect::fromSize(0, 480, 80, 24));
+    cancel->setCommand(FourCC("not!"));
+    window->setDefaultButton(controls[ControlKind::PushButton]);
+    window->setCancelButton(cancel);
+    std::vector<FourCC> commands;
+    auto h = window->installHandler({ui::kEventCommandProcess}, [&](ui::Event& e) {
+        commands.push_back(e.command.id);
+        return noErr;
+    });
+    QWidget* top = frontEnd->widgetFor(*window);
+    QTest::keyClick(top, Qt::Key_Return);
+    QTest::keyClick(top, Qt::Key_Escape);
+    EXPECT_EQ(commands, (std::vector<FourCC>{FourCC("ok  "), FourCC("not!")}));
+}
+
+TEST_F(QtFrontEndTest, ModalLoopsAndAlertsRunNested) {
+    auto& app = ui::Application::shared();
+    ui::Window* dialog = app.createWindow("Modal", ui::Rect::fromSize(50, 50, 200, 100));
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(app.frontWindow(), dialog);
+        EXPECT_TRUE(frontEnd->widgetFor(*dialog) && frontEnd->widgetFor(*dialog)->isVisible());
+        app.quitModalLoop(*dialog);
+    });
+    EXPECT_EQ(app.runModalLoop(*dialog), noErr);
+    app.disposeWindow(dialog);
+
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        for (auto* b : box->buttons())
+            if (b->text() == "Later") b->click();
+    });
+    ui::AlertRequest r;
+    r.title = "Header";
+    r.message = "Message";
+    r.buttons = {"OK", "Later", "Cancel"};
+    r.cancelButton = 2;
+    EXPECT_EQ(app.alert(r), 1);
+}
+
+TEST_F(QtFrontEndTest, ScreenshotIsNotBlank) {
+    std::string path = ::testing::TempDir() + "qt-front-end.png", error;
+    ASSERT_TRUE(frontEnd->screenshot(*window, path, error)) << error;
+    QImage image(QString::fromStdString(path));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(640, 520));
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 20u);
+    std::remove(path.c_str());
+}
+
+// The program's own --screenshot, through Qt's offscreen platform.
+TEST(PrintDialogScreenshot, OffscreenRunWritesANonBlankPng) {
+    std::string dir = ::testing::TempDir();
+    std::string png = dir + "printdialog-shot.png", script = dir + "printdialog-shot.txt";
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("pane \"Copies & Pages\"\nprint\n", f);
+    std::fclose(f);
+    std::string command = "QT_QPA_PLATFORM=offscreen " + std::string(PRINTDIALOG_PATH) + " --ppd " ARD_SOURCE_DIR
+                          "/examples/ppd/Ardenta7110.ppd --front-end qt --screenshot " + png + " --script " + script +
+                          " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    EXPECT_GT(image.width(), 400);
+    EXPECT_GT(colours.size(), 20u);
+    std::remove(png.c_str());
+    std::remove(script.c_str());
+}
