@@ -2,75 +2,177 @@
 
 #include <new>
 
+#include "accounting/AccountingContext.h"
+#include "accounting/AccountingControls.h"
+#include "accounting/AccountingPrompt.h"
+#include "accounting/AccountingValidation.h"
+#include "common/DialogHelpers.h"
 #include "common/PluginEntry.h"
+#include "common/TicketAccess.h"
 #include "platform/core/Status.h"
 #include "platform/plugin/Boundary.h"
+#include "platform/system/SystemConfiguration.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ControlHelpers.h"
+#include "platform/ui/Window.h"
 
 namespace ard::accounting {
 
 namespace {
-// The panel's per-dialog record; the codes and the controls join it with the panel itself.
-struct AccountingContext {
-    std::shared_ptr<Bundle> bundle;
-    std::string title;
-    print::PrintSession* session = nullptr;
-    PDEControlRef parentPane = nullptr;
-};
+
+constexpr const char* kPanelWindow = "Panel";
+constexpr std::uint32_t kMaxWidth = 150;
+constexpr std::uint32_t kMaxHeight = 360;
+constexpr const char* kCodesRequiredHeader = "Accounting Codes Required Header";
+constexpr const char* kCodesRequiredMessage = "Accounting Codes Required Message";
 
 AccountingContext* asContext(PDEContext c) { return static_cast<AccountingContext*>(c); }
+
+// The check when the person prints: ask for this job's codes, or check the defaults.
+// noErr lets the job go ahead.
+OSStatus CheckAccountingCodesForJob(AccountingContext& context) {
+    const AccountingSettings& s = context.settings;
+    if (s.system != kSystemNone && s.prompt) {
+        OSStatus status = RunModalAccountingPrompt(context);
+        if (status == noErr && context.promptResult == kPromptOK) return noErr;
+        ShowAccountingAlert(context, kCodesRequiredHeader, kCodesRequiredMessage);
+        return paramErr;
+    }
+    return ValidateAccountingCodes(context);
+}
+
+// The print dialog's OK: the print command from 10.5 on, a hit on its default button
+// before. A refused OK keeps the dialog open.
+OSStatus AccountingDialogEventHandler(AccountingContext& context, ui::Event& event) {
+    const bool modernHost = RunningOn105OrLater();
+    if (event.type == ui::kEventCommandProcess && event.command.id == FourCC("ok  ") && modernHost)
+        return CheckAccountingCodesForJob(context) == noErr ? eventNotHandledErr : kOKRefused;
+    if (event.type == ui::kEventControlHit && !modernHost && event.control && event.control == context.defaultButton)
+        return CheckAccountingCodesForJob(context) == noErr ? eventNotHandledErr : noErr;
+    return eventNotHandledErr;
+}
+
+// Builds the panel view from the interface file into the parent pane.
+OSStatus EmbedAccountingView(AccountingContext& context) {
+    if (!context.bundle || !context.parentPane) return kPMInvalidPDEContext;
+    ui::Window* nib = nullptr;
+    OSStatus status = CreateAccountingWindow(*context.bundle, kPanelWindow, nib);
+    if (status != noErr) return status;
+    auto& app = ui::Application::shared();
+    ui::Control* view = nib->findControl({kAccountingSignature, kPanelView});
+    if (!view) {
+        app.disposeWindow(nib);
+        return errUnknownControl;
+    }
+    // Centred horizontally in the pane, at its top (halves truncated).
+    const ui::Rect pane = context.parentPane->frame();
+    const ui::Rect frame = view->frame();
+    const int left = pane.width() / 2 - frame.width() / 2;
+    view->setFrame(ui::Rect::fromSize(left, 0, frame.width(), frame.height()));
+    status = EmbedAndShowControl(view, context.parentPane);
+    app.disposeWindow(nib);
+    if (status != noErr) return status;
+
+    context.view = view;
+    context.viewEmbedded = true;
+    if (!context.imageManager) context.imageManager = std::make_unique<ImageImportManager>(context.bundle->resourcesPath());
+    SetUpAccountingControls(context);
+    std::vector<ui::EventType> types{ui::kEventControlHit};
+    types.insert(types.end(), std::begin(kInputStateEvents), std::end(kInputStateEvents));
+    AccountingContext* c = &context;
+    context.viewHandler =
+        view->installHandler(std::move(types), [c](ui::Event& e) { return HandleAccountingControlEvent(*c, e); });
+    return noErr;
+}
+
+OSStatus ReadTicket(AccountingContext& context, print::Ticket& ticket) {
+    OSStatus status = ReadAccountingTicket(ticket, context.settings, system::consoleUser());
+    UpdateAccountingControls(context);
+    return status;
+}
+
+OSStatus WriteTicket(AccountingContext& context, print::Ticket& ticket) {
+    if (!context.settings.prompt) AccountingControlsToContext(context);
+    return WriteAccountingTicket(ticket, context.settings);
+}
+
 }  // namespace
 
 OSStatus Prologue(PDEContext* context, uint32_t* creator, const char** kind, const char** title, uint32_t* maxWidth,
                   uint32_t* maxHeight) {
-    TarvoPDEProlog(context, creator, kind, title, maxWidth, maxHeight);
+    if (OSStatus hook = TarvoPDEProlog(context, creator, kind, title, maxWidth, maxHeight); hook != noErr) return hook;
     auto* ctx = new (std::nothrow) AccountingContext{};
     if (!ctx) return kPMInvalidPDEContext;
     ctx->bundle = Bundle::findByIdentifier(kAccountingBundleID);
     ctx->title = ctx->bundle ? ctx->bundle->localizedString("Accounting") : std::string(kStringNotFound);
     if (context) *context = ctx;
-    if (creator) *creator = 0x70646520;  // 'pde '
+    if (creator) *creator = FourCC("pde ").value;
     if (kind) *kind = kAccountingKind;
     if (title) *title = ctx->title.c_str();
-    if (maxWidth) *maxWidth = 150;
-    if (maxHeight) *maxHeight = 360;
+    if (maxWidth) *maxWidth = kMaxWidth;
+    if (maxHeight) *maxHeight = kMaxHeight;
     return noErr;
 }
 
 OSStatus Initialize(PDEContext context, uint32_t* flags, PDEHostRef hostRef, PDEControlRef parentPane,
                     PMPrintSession session) {
-    TarvoPDEInitialize(context, flags, hostRef, parentPane, session);
+    if (OSStatus hook = TarvoPDEInitialize(context, flags, hostRef, parentPane, session); hook != noErr) return hook;
     auto* ctx = asContext(context);
-    if (!ctx || !session) return kPMInvalidPDEContext;
+    if (!ctx || !session || !parentPane) return kPMInvalidPDEContext;
+    ctx->parentPane = reinterpret_cast<ui::Control*>(parentPane);
     ctx->session = plugin::fromC(session);
-    ctx->parentPane = parentPane;
-    return Sync(context, session, true);
+    ctx->mode = kPanelMode;
+    ctx->dialogWindow = ctx->parentPane->window();
+    if (ctx->dialogWindow) {
+        ctx->defaultButton = ctx->dialogWindow->defaultButton();
+        ctx->windowHandler = ctx->dialogWindow->installHandler(
+            {ui::kEventControlHit, ui::kEventCommandProcess},
+            [ctx](ui::Event& e) { return AccountingDialogEventHandler(*ctx, e); });
+    }
+    OSStatus status = Sync(context, session, true);
+    // A missing optional code (a passcode) is an ordinary ticket, not a reason to make
+    // the whole extension unavailable.
+    return status == kPMKeyNotFound ? noErr : status;
 }
 
 OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize) {
-    TarvoPDESync(context, session, reinitialize);
-    if (!asContext(context) || !session) return kPMInvalidTicket;
-    return noErr;
+    if (OSStatus hook = TarvoPDESync(context, session, reinitialize); hook != noErr) return hook;
+    auto* ctx = asContext(context);
+    if (!ctx || !session) return kPMInvalidTicket;
+    print::TicketRef ticket;
+    OSStatus status = GetTicketFromSession(plugin::fromC(session), print::kPrintSettingsTicket, ticket);
+    if (status != noErr) return status;
+    if (!ticket) return kPMInvalidTicket;
+    return reinitialize ? ReadTicket(*ctx, *ticket) : WriteTicket(*ctx, *ticket);
 }
 
 OSStatus GetSummaryText(PDEContext context, PDEStringArrayRef titles, PDEStringArrayRef summaries) {
-    TarvoPDEGetSummaryText(context, titles, summaries);
-    return asContext(context) ? noErr : kPMInvalidPDEContext;
+    if (OSStatus hook = TarvoPDEGetSummaryText(context, titles, summaries); hook != noErr) return hook;
+    return noErr;
 }
 
 OSStatus Open(PDEContext context) {
-    TarvoPDEOpen(context);
-    return asContext(context) ? noErr : kPMInvalidPDEContext;
+    if (OSStatus hook = TarvoPDEOpen(context); hook != noErr) return hook;
+    auto* ctx = asContext(context);
+    if (!ctx) return kPMInvalidPDEContext;
+    if (!ctx->viewEmbedded) {
+        if (OSStatus status = EmbedAccountingView(*ctx); status != noErr) return status;
+    }
+    UpdateAccountingControls(*ctx);
+    return noErr;
 }
 
 OSStatus Close(PDEContext context) {
-    TarvoPDEClose(context);
-    return asContext(context) ? noErr : kPMInvalidPDEContext;
+    if (OSStatus hook = TarvoPDEClose(context); hook != noErr) return hook;
+    return noErr;
 }
 
 OSStatus Terminate(PDEContext context, OSStatus status) {
-    TarvoPDETerminate(context, status);
+    if (OSStatus hook = TarvoPDETerminate(context, status); hook != noErr) return hook;
     auto* ctx = asContext(context);
     if (!ctx) return kPMInvalidPDEContext;
+    ctx->viewHandler.remove();
+    ctx->windowHandler.remove();
     delete ctx;
     return noErr;
 }

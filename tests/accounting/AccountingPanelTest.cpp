@@ -1,0 +1,244 @@
+// The accounting panel through the real bundle: reading and writing the ticket, the
+// enabling rules, input limits and the check of the default codes when printing.
+#include <gtest/gtest.h>
+
+#include "platform/plugin/Boundary.h"
+#include "platform/ui/EditText.h"
+#include "tests/accounting/AccountingHost.h"
+
+namespace ard::test {
+namespace {
+
+constexpr const char* kOn = "com.tarvo.Act.On";
+constexpr const char* kPrm = "com.tarvo.Act.Prm";
+constexpr const char* kCU = "com.tarvo.Act.CU";
+constexpr const char* kCA = "com.tarvo.Act.CA";
+constexpr const char* kUID = "com.tarvo.Act.UID";
+constexpr const char* kUP = "com.tarvo.Act.UP";
+constexpr const char* kAID = "com.tarvo.Act.AID";
+constexpr const char* kBC = "com.tarvo.Act.BC";
+constexpr const char* kBP = "com.tarvo.Act.BP";
+
+using AccountingPanel = AccountingHost;
+
+TEST_F(AccountingPanel, BareTicketReadsAsNonePromptingWithBothMasks) {
+    initializeAndOpen();
+    EXPECT_STREQ(title, text("Accounting").c_str());
+    EXPECT_STREQ(kind, "com.tarvo.print.pde.AccountingKind");
+    EXPECT_EQ(maxWidth, 150u);
+    EXPECT_EQ(maxHeight, 360u);
+    EXPECT_EQ(control(201)->value(), 1);
+    EXPECT_EQ(control(201)->menu()->count(), 6);
+    EXPECT_FALSE(control(500)->visible());
+    EXPECT_TRUE(control(501)->visible());
+    EXPECT_EQ(driver.lastDrawn(tpde(202)), std::vector<std::string>{"Accounting-Off.gif"});
+
+    ASSERT_EQ(sync(false), noErr);
+    EXPECT_EQ(number(kOn), 1);
+    EXPECT_EQ(number(kPrm), 1);
+    EXPECT_EQ(number(kCU), 1);
+    EXPECT_EQ(number(kCA), 1);
+    for (const char* key : {kUID, kUP, kAID, kBC, kBP}) EXPECT_FALSE(ticket->contains(key)) << key;
+    const auto* item = ticket->itemRecord(kOn);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->client, "com.pmvendor.printingmanager");
+    EXPECT_FALSE(item->locked);
+
+    // Choosing a system shows the prompt choice and both masks as read.
+    driver.chooseByValue(tpde(201), 5);
+    play();
+    EXPECT_TRUE(control(500)->visible());
+    EXPECT_FALSE(control(501)->visible());
+    EXPECT_EQ(control(300)->value(), 1);
+    EXPECT_EQ(control(400)->value(), 0);
+    EXPECT_EQ(control(301)->value(), 1);
+    EXPECT_EQ(control(302)->value(), 1);
+    EXPECT_TRUE(control(301)->isEffectivelyEnabled());
+    EXPECT_FALSE(control(402)->isEffectivelyEnabled());
+    EXPECT_EQ(driver.lastDrawn(tpde(202)), std::vector<std::string>{"Accounting-On.gif"});
+}
+
+TEST_F(AccountingPanel, AccountOnlyWithoutAccountIDRefusesPrint) {
+    initializeAndOpen();
+    driver.chooseByValue(tpde(201), 6).click(tpde(400)).click(kPrintButton).answerAlert(text("OK Command"));
+    play();
+    EXPECT_FALSE(printed);
+    ASSERT_EQ(driver.alerts().size(), 1u);
+    EXPECT_EQ(driver.alerts()[0].title, text("Default Codes Required Header"));
+    EXPECT_EQ(driver.alerts()[0].message, text("Default Codes Required Message", {1, 32}));
+
+    driver.type(tpde(406), "4711");
+    EXPECT_TRUE(clickPrint());
+    ASSERT_EQ(sync(false), noErr);
+    EXPECT_EQ(number(kOn), 6);
+    EXPECT_EQ(number(kPrm), 0);
+    EXPECT_EQ(string(kAID), "4711");
+    EXPECT_FALSE(ticket->contains(kUID));
+    EXPECT_FALSE(ticket->contains(kBC));
+}
+
+TEST_F(AccountingPanel, UserPasscodeIsEmptyOrFourToTwelveCharacters) {
+    preset(kOn, 5);
+    preset(kPrm, 0);
+    initializeAndOpen();
+    ASSERT_EQ(control(402)->text(), kTestConsoleUser);
+    const struct {
+        const char* passcode;
+        bool accepted;
+    } cases[] = {{"", true}, {"a", false}, {"abc", false}, {"abcd", true}, {"abcdefghijkl", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.passcode);
+        driver.clearRecords();
+        driver.clear(tpde(404)).type(tpde(404), c.passcode).click(kPrintButton);
+        if (!c.accepted) driver.answerAlert(text("OK Command"));
+        printed = false;
+        play();
+        EXPECT_EQ(printed, c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(driver.alerts().empty());
+            ASSERT_EQ(sync(false), noErr);
+            EXPECT_EQ(string(kUP), c.passcode);
+        } else {
+            ASSERT_EQ(driver.alerts().size(), 1u);
+            EXPECT_EQ(driver.alerts()[0].title, text("Invalid Passcode Header"));
+            EXPECT_EQ(driver.alerts()[0].message, text("Invalid Passcode Message", {4, 12}));
+        }
+    }
+}
+
+TEST_F(AccountingPanel, SwitchingToBillingOnlyRemovesUserAndAccountItems) {
+    preset(kOn, 4);
+    preset(kPrm, 0);
+    preset(kUID, std::string("alice"));
+    preset(kUP, std::string("pass1234"));
+    preset(kAID, std::string("A-1"));
+    initializeAndOpen();
+    EXPECT_EQ(control(402)->text(), "alice");
+    EXPECT_EQ(control(404)->text(), "pass1234");
+    EXPECT_EQ(control(406)->text(), "A-1");
+
+    driver.chooseByValue(tpde(201), 7).type(tpde(408), "B-100").type(tpde(410), "secret12");
+    play();
+    EXPECT_FALSE(control(402)->isEffectivelyEnabled());
+    EXPECT_EQ(control(402)->text(), "");
+    ASSERT_EQ(sync(false), noErr);
+    EXPECT_EQ(number(kOn), 7);
+    for (const char* key : {kUID, kUP, kAID}) EXPECT_FALSE(ticket->contains(key)) << key;
+    EXPECT_EQ(string(kBC), "B-100");
+    EXPECT_EQ(string(kBP), "secret12");
+}
+
+TEST_F(AccountingPanel, TypedCodesSurviveChangingTheSystem) {
+    preset(kOn, 5);
+    preset(kPrm, 0);
+    initializeAndOpen();
+    driver.clear(tpde(402)).type(tpde(402), "bob").chooseByValue(tpde(201), 4).type(tpde(406), "A-7");
+    play();
+    EXPECT_EQ(control(402)->text(), "bob");
+    ASSERT_EQ(sync(false), noErr);
+    EXPECT_EQ(string(kUID), "bob");
+    EXPECT_EQ(string(kAID), "A-7");
+}
+
+TEST_F(AccountingPanel, PasscodeFieldsWaitForTheirID) {
+    preset(kOn, 8);
+    preset(kPrm, 0);
+    initializeAndOpen();
+    // The user ID starts as the console user; the billing ID is empty.
+    EXPECT_TRUE(control(404)->isEffectivelyEnabled());
+    EXPECT_FALSE(control(410)->isEffectivelyEnabled());
+    EXPECT_FALSE(control(409)->isEffectivelyEnabled());
+
+    driver.clear(tpde(402));
+    play();
+    EXPECT_FALSE(control(403)->isEffectivelyEnabled());
+    EXPECT_FALSE(control(404)->isEffectivelyEnabled());
+    driver.type(tpde(402), "x").type(tpde(408), "b");
+    play();
+    EXPECT_TRUE(control(404)->isEffectivelyEnabled());
+    EXPECT_TRUE(control(410)->isEffectivelyEnabled());
+    EXPECT_TRUE(control(409)->isEffectivelyEnabled());
+
+    // Prompting: no default codes to type, masks to choose.
+    driver.click(tpde(300));
+    play();
+    for (int id : {402, 404, 406, 408, 410}) EXPECT_FALSE(control(id)->isEffectivelyEnabled()) << id;
+    EXPECT_TRUE(control(301)->isEffectivelyEnabled());
+    EXPECT_TRUE(control(302)->isEffectivelyEnabled());
+}
+
+TEST_F(AccountingPanel, CodesOutsideTheirRangesOrLengthsAreRefusedWhileTyping) {
+    preset(kOn, 8);
+    preset(kPrm, 0);
+    preset(kBC, std::string("b"));
+    initializeAndOpen();
+    const struct {
+        std::int32_t field;
+        std::string typed, kept;
+        int beeps;
+    } cases[] = {
+        {402, std::string(33, 'u'), std::string(32, 'u'), 1},
+        {402, "Zo\xC3\xAB", "Zo\xC3\xAB", 0},        // U+00EB is inside U+0020..U+00FF
+        {406, "A\xC4\x80" "B", "AB", 1},              // U+0100 is outside
+        {408, std::string(25, 'b'), std::string(24, 'b'), 1},
+        {404, "p\xC3\xA4ss", "pss", 1},               // passcodes are U+0020..U+007E
+        {410, std::string(13, 'p'), std::string(12, 'p'), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        driver.clearRecords();
+        driver.clear(tpde(c.field)).type(tpde(c.field), c.typed);
+        play();
+        EXPECT_EQ(control(c.field)->text(), c.kept);
+        EXPECT_EQ(driver.beeps(), c.beeps);
+    }
+}
+
+TEST_F(AccountingPanel, CodeThatIsNotAsciiIsRefusedNotAltered) {
+    preset(kOn, 5);
+    preset(kPrm, 0);
+    preset(kUID, std::string("old"));
+    initializeAndOpen();
+    driver.clear(tpde(402)).type(tpde(402), "Zo\xC3\xAB").click(kPrintButton).answerAlert(text("OK Command"));
+    play();
+    EXPECT_FALSE(printed);
+    ASSERT_EQ(driver.alerts().size(), 1u);
+    EXPECT_EQ(driver.alerts()[0].title, text("Accounting Codes Not ASCII Header"));
+    // Neither the altered code nor the stale one reaches the ticket.
+    ASSERT_EQ(sync(false), noErr);
+    EXPECT_FALSE(ticket->contains(kUID));
+}
+
+TEST_F(AccountingPanel, ReadingDefaultCodes) {
+    preset(kOn, 5);
+    preset(kPrm, 0);
+    preset(kUID, std::string("bob"));
+    initialize();
+    // The absent passcode is reported by the read, yet the extension stays available.
+    EXPECT_EQ(initializeStatus, noErr);
+    EXPECT_EQ(sync(true), kPMKeyNotFound);
+    preset(kUP, std::string("1234"));
+    EXPECT_EQ(sync(true), noErr);
+    ASSERT_EQ(ops->Open(context), noErr);
+    EXPECT_EQ(control(402)->text(), "bob");
+    EXPECT_EQ(control(404)->text(), "1234");
+    EXPECT_TRUE(dynamic_cast<ui::EditText*>(control(404))->isPassword());
+    EXPECT_TRUE(dynamic_cast<ui::EditText*>(control(410))->isPassword());
+
+    // Without a user ID item the console user stands in.
+    ticket->releaseItem(kUID);
+    EXPECT_EQ(sync(true), noErr);
+    EXPECT_EQ(control(402)->text(), kTestConsoleUser);
+}
+
+TEST_F(AccountingPanel, OperationsWithoutContextOrSession) {
+    initialize();
+    EXPECT_EQ(ops->Open(nullptr), kPMInvalidPDEContext);
+    EXPECT_EQ(ops->Sync(nullptr, plugin::toC(session.get()), true), kPMInvalidTicket);
+    EXPECT_EQ(ops->Sync(context, nullptr, false), kPMInvalidTicket);
+    EXPECT_EQ(ops->Terminate(nullptr, noErr), kPMInvalidPDEContext);
+    EXPECT_EQ(ops->GetSummaryText(context, nullptr, nullptr), noErr);
+}
+
+}  // namespace
+}  // namespace ard::test
