@@ -411,7 +411,7 @@ std::string PrintDialog::summaryText() {
     }
     const print::Ticket& t = *session_.printSettings();
     if (!t.ppdDict()->empty()) {
-        text += "\nPrinter options\n";
+        text += std::string(text.empty() ? "" : "\n") + "Printer options\n";
         for (const auto& [keyword, choice] : *t.ppdDict()) {
             std::string c = choice.string() ? *choice.string() : describeValue(choice, false);
             std::string label = keyword;
@@ -421,7 +421,7 @@ std::string PrintDialog::summaryText() {
         }
     }
     if (!t.items().empty()) {
-        text += "\nTicket items\n";
+        text += std::string(text.empty() ? "" : "\n") + "Ticket items\n";
         for (const auto& [key, item] : t.items()) text += "  " + key + " = " + describeValue(item.value, isSecretKey(key)) + "\n";
     }
     return text;
