@@ -25,23 +25,25 @@ struct ControlText {
     std::uint32_t fitFlags;
 };
 
+// Buttons, radio buttons and check boxes take their best width; texts keep the width of
+// their column and grow downwards when the text needs more lines.
 constexpr std::uint32_t kFitLabel = kBestRectKeepLeft | kBestRectKeepTop | kBestRectKeepBottom;
 constexpr std::uint32_t kFitButton = kBestRectKeepRight | kBestRectKeepTop | kBestRectKeepBottom;
-constexpr std::uint32_t kFitMessage = kBestRectKeepLeft | kBestRectKeepRight | kBestRectKeepTop;
+constexpr std::uint32_t kFitText = kBestRectKeepLeft | kBestRectKeepRight | kBestRectKeepTop;
 
 constexpr ControlText kControlTexts[] = {
-    {kSystemLabel, "Accounting System", "Accounting System", true, kFitLabel},
+    {kSystemLabel, "Accounting System", "Accounting System", true, kFitText},
     {kPromptRadio, "Prompt for Every Job", "Prompt for Every Job", false, kFitLabel},
     {kMaskUserCheckBox, "Mask User ID", "Mask User ID", false, kFitLabel},
     {kMaskAccountCheckBox, "Mask Account ID", "Mask Account ID", false, kFitLabel},
     {kDefaultCodesRadio, "Use Default Accounting Codes", "Use Default Accounting Codes", false, kFitLabel},
-    {401, "Default User ID:", "User ID:", true, kFitLabel},
-    {403, "Passcode:", "Passcode:", true, kFitLabel},
-    {405, "Default Account ID:", "Account ID:", true, kFitLabel},
-    {407, "Default Billing ID:", "Billing ID:", true, kFitLabel},
-    {409, "Passcode:", "Passcode:", true, kFitLabel},
-    {kNoAccountingText, "No Accounting Message", "No Accounting Message", true, kFitMessage},
-    {kPromptInstructions, "Prompt Instructions", "Prompt Instructions", true, kFitMessage},
+    {401, "Default User ID:", "User ID:", true, kFitText},
+    {403, "Passcode:", "Passcode:", true, kFitText},
+    {405, "Default Account ID:", "Account ID:", true, kFitText},
+    {407, "Default Billing ID:", "Billing ID:", true, kFitText},
+    {409, "Passcode:", "Passcode:", true, kFitText},
+    {kNoAccountingText, "No Accounting Message", "No Accounting Message", true, kFitText},
+    {kPromptInstructions, "Prompt Instructions", "Prompt Instructions", true, kFitText},
     {kOKButton, "OK Command", "OK Command", false, kFitButton},
     {kCancelButton, "Cancel Command", "Cancel Command", false, kFitButton},
 };
