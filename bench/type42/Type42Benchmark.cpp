@@ -103,6 +103,9 @@ const bool registered = [] {
 
 }  // namespace
 
+// Each block carries its size in front; GCC cannot see that operator delete below only
+// frees what this operator new allocated.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
     void* p = std::malloc(n + 16);
     if (!p) throw std::bad_alloc();
@@ -110,7 +113,7 @@ void* operator new(size_t n) {
     noteAllocation(n);
     return static_cast<char*>(p) + 16;
 }
-void operator delete(void* p) noexcept {  // pairs with the operator new above
+void operator delete(void* p) noexcept {
     if (!p) return;
     void* block = static_cast<char*>(p) - 16;
     liveBytes.fetch_sub(*static_cast<size_t*>(block));
