@@ -41,14 +41,10 @@ using ui::ControlKind;
 
 namespace {
 
-QApplication& qtApp() {
-    static int argc = 1;
-    static char name[] = "host_qt_tests";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application of this test program, made in main() so that it goes away before
+// Qt's own globals do.
+QApplication* gApp = nullptr;
+QApplication& qtApp() { return *gApp; }
 
 constexpr FourCC kSig{"Test"};
 
@@ -316,4 +312,12 @@ TEST(PrintDialogScreenshot, OffscreenRunWritesANonBlankPng) {
     EXPECT_GT(colours.size(), 20u);
     std::remove(png.c_str());
     std::remove(script.c_str());
+}
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    gApp = &app;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
