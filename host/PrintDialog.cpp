@@ -314,8 +314,11 @@ void PrintDialog::showPane(int index) {
 }
 
 void PrintDialog::syncAll() {
+    // The pane a person is looking at writes last, so its settings win where they overlap.
+    Extension* current = extensionAt(current_);
     for (auto& e : extensions_)
-        if (e->available()) e->sync(session_, false);
+        if (e.get() != current && e->available()) e->sync(session_, false);
+    if (current && current->available()) current->sync(session_, false);
     writeCopiesToTicket(nullptr);
 }
 
@@ -330,6 +333,8 @@ OSStatus PrintDialog::acceptPrint() {
         ui::Application::shared().alert(alert);
         return kOKRefused;
     }
+    // The job's ticket is complete before anything looks at the result.
+    syncAll();
     setResult(Result::Printed);
     return noErr;
 }
@@ -343,11 +348,6 @@ void PrintDialog::setResult(Result r) {
 void PrintDialog::finish() {
     if (finished_) return;
     finished_ = true;
-    if (result_ == Result::Printed) {
-        if (Extension* e = extensionAt(current_); e && e->available()) e->sync(session_, false);
-        for (auto& e : extensions_)
-            if (e.get() != extensionAt(current_) && e->available()) e->sync(session_, false);
-    }
     if (Extension* e = extensionAt(current_); e && e->isOpen()) e->close();
     OSStatus status = result_ == Result::Printed ? noErr : userCanceledErr;
     for (auto& e : extensions_) e->terminate(status);

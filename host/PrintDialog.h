@@ -69,10 +69,11 @@ public:
     // Ends the dialog as Cancel would, without a person (a script that ran out).
     void cancel() { setResult(Result::Cancelled); }
 
-    // Every available extension writes the ticket; the Copies & Pages pane too.
+    // Every available extension writes the ticket (the shown one last); the Copies &
+    // Pages pane too. Print does this once every handler let 'ok  ' through.
     void syncAll();
     // After the dialog finished: closes the open pane, terminates every extension with
-    // the dialog's status and hides the window.
+    // the dialog's status and hides the window. The ticket is as Print left it.
     void finish();
 
     // The Summary pane's text as it would show now.
