@@ -3,6 +3,7 @@
 #   #@ args: ARGS...          arguments before the script ($SRC: the source tree,
 #                             $FIXTURES: tests/host/fixtures, $OUT: this run's folder)
 #   #@ no-script              run without --script CASE (bad command lines)
+#   #@ env: NAME=VALUE        set for the run (repeatable; an empty VALUE stays set)
 #   #@ exit: N                the expected exit status (default 0)
 #   #@ stdout: TEXT           standard output must contain TEXT (repeatable)
 #   #@ stderr: TEXT           standard error must contain TEXT (repeatable)
@@ -21,6 +22,9 @@ has() { grep -q "^#@ $1\$" "$case_file"; }
 
 args=$(directive args)
 expected_exit=$(directive exit); expected_exit=${expected_exit:-0}
+while IFS= read -r assignment; do
+  [ -n "$assignment" ] && export "${assignment?}"
+done < <(directive env)
 if has no-script; then
   eval "set -- $args"
 else
