@@ -1,6 +1,6 @@
 #include "host/ScriptRunner.h"
 
-#include "host/TextFormat.h"
+#include "common/Localization.h"
 #include "platform/print/TicketFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
@@ -107,8 +107,10 @@ std::optional<std::string> ScriptRunner::resolve(const script::Text& text) const
         for (const char* table : kStringTables)
             if (auto s = e->bundle()->findLocalizedString(text.text, table)) {
                 if (!text.isFormat) return *s;
-                std::vector<FormatArgument> args(text.arguments.begin(), text.arguments.end());
-                return formatText(*s, args);
+                // Filled by the same code the extensions fill their texts with.
+                std::vector<FormatArg> args;
+                for (const auto& a : text.arguments) std::visit([&](const auto& v) { args.emplace_back(v); }, a);
+                return FormatWithArguments(*s, args);
             }
     return std::nullopt;
 }

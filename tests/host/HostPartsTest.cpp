@@ -1,6 +1,6 @@
 // The parts of printdialog below the window: command line, printer description, session,
-// extension search and loading through the real bundles, the protocol check, job output
-// and format filling.
+// extension search and loading through the real bundles, the protocol check and job
+// output.
 #include <gtest/gtest.h>
 
 #include "host/CommandLine.h"
@@ -10,7 +10,6 @@
 #include "host/PrinterDescription.h"
 #include "host/ProtocolCheck.h"
 #include "host/SessionSetup.h"
-#include "host/TextFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
@@ -246,22 +245,4 @@ TEST(JobOutput, OptionsAndLpLine) {
     EXPECT_EQ(shellQuote("it's"), "'it'\\''s'");
     EXPECT_EQ(shellQuote(""), "''");
     EXPECT_EQ(shellQuote("$(rm -rf /)"), "'$(rm -rf /)'");
-}
-
-TEST(TextFormat, FillsFormatsAsThePlatformDoes) {
-    struct Case {
-        const char* format;
-        std::vector<FormatArgument> args;
-        const char* expected;
-    } cases[] = {
-        {"Enter %d to %d characters.", {std::int64_t(1), std::int64_t(32)}, "Enter 1 to 32 characters."},
-        {"%2$ld before %1$ld", {std::int64_t(1), std::int64_t(2)}, "2 before 1"},
-        {"%@ has %u%%", {std::string("Tray 1"), std::int64_t(40)}, "Tray 1 has 40%"},
-        {"%.1f mm", {0.25}, "0.2 mm"},
-        {"%03d", {std::int64_t(7)}, "007"},
-        {"%d and %d", {std::int64_t(5)}, "5 and %d"},
-        {"trailing %", {}, "trailing %"},
-        {"%k stays", {}, "%k stays"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(formatText(c.format, c.args), c.expected) << c.format;
 }
