@@ -1,10 +1,10 @@
 #!/bin/bash
-# Makes the seed corpus of type42_fuzz in OUTDIR: the project's fixture fonts, the
-# smallest installed TrueType fonts, and truncated copies of each (cut inside the
-# directory, inside the tables, and just before the end).
-#   fuzz/type42/make_seeds.sh OUTDIR
+# Makes the seed corpus of fuzz_type42 in OUTDIR (scripts/run-fuzzers.sh calls it): the
+# project's fixture fonts, the smallest installed TrueType fonts, and truncated copies
+# of each (cut inside the directory, inside the tables, and just before the end).
+#   fuzz/type42/make-corpus.sh OUTDIR
 set -euo pipefail
-out=${1:?usage: make_seeds.sh OUTDIR}
+out=${1:?usage: make-corpus.sh OUTDIR}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 
