@@ -1,22 +1,51 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a bounded time, each on a copy of its seed
-# corpus (fuzz/<name>/corpus or the folder its make-corpus script fills).
-set -euo pipefail
+# Runs every libFuzzer target of a fuzz build for a bounded time, as many at once as there
+# are cores. For fuzz/<name>/ a target starts from fuzz/<name>/corpus, from what
+# fuzz/<name>/make-corpus.sh writes into a folder, and from the folders listed in
+# fuzz/<name>/seeds (one path per line, relative to the repository); a *.dict file is
+# passed as its dictionary and lsan.supp as LeakSanitizer suppressions.
+set -uo pipefail
 build=$1
 seconds=${2:-30}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+run_one() {  # folder executable
+  local dir=$1 exe=$2 name corpus log args=()
+  name=$(basename "$exe")
+  corpus="$work/$name.corpus"
+  log="$work/$name.log"
+  mkdir -p "$corpus"
+  [ -d "$dir/corpus" ] && cp -r "$dir/corpus/." "$corpus/"
+  [ -x "$dir/make-corpus.sh" ] && "$dir/make-corpus.sh" "$corpus" >/dev/null 2>&1
+  if [ -f "$dir/seeds" ]; then
+    while read -r seed; do [ -n "$seed" ] && cp -r "$root/$seed/." "$corpus/" 2>/dev/null; done <"$dir/seeds"
+  fi
+  for dict in "$dir"/*.dict; do [ -f "$dict" ] && args+=("-dict=$dict"); done
+  local lsan="detect_leaks=1"
+  [ -f "$dir/lsan.supp" ] && lsan="suppressions=$dir/lsan.supp"
+  if LSAN_OPTIONS=$lsan "$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 "${args[@]}" "$corpus" \
+      >"$log" 2>&1; then
+    echo "fuzz $name: clean ($(grep -o 'Done [0-9]* runs' "$log" | tail -1))"
+  else
+    echo "fuzz $name: FAILED"
+    tail -40 "$log"
+    return 1
+  fi
+}
+
+pids=()
 status=0
 for dir in "$root"/fuzz/*/; do
   name=$(basename "$dir")
-  exe=$(find "$build/fuzz/$name" -maxdepth 1 -type f -executable -name 'fuzz_*' 2>/dev/null | head -n 1)
-  [ -n "$exe" ] || continue
-  corpus=$(mktemp -d)
-  [ -d "$dir/corpus" ] && cp -r "$dir/corpus/." "$corpus/"
-  [ -x "$dir/make-corpus.sh" ] && "$dir/make-corpus.sh" "$corpus" >/dev/null 2>&1 || true
-  echo "fuzz $name: ${seconds}s"
-  if ! "$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" >"$corpus.log" 2>&1; then
-    echo "fuzz $name FAILED:"; tail -40 "$corpus.log"; status=1
-  fi
-  rm -rf "$corpus" "$corpus.log"
+  [ -d "$build/fuzz/$name" ] || continue
+  while IFS= read -r exe; do
+    run_one "$dir" "$exe" > "$work/$(basename "$exe").out" &
+    pids+=($!)
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do sleep 1; done
+  done < <(find "$build/fuzz/$name" -maxdepth 1 -type f -executable)
 done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+cat "$work"/*.out 2>/dev/null
 exit $status
