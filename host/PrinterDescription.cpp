@@ -1,7 +1,8 @@
 #include "host/PrinterDescription.h"
 
 #include <cups/cups.h>
-#include <cups/ppd.h>
+
+#include "common/PPDHandle.h"
 #include <unistd.h>
 
 #include <memory>
@@ -13,15 +14,6 @@
 namespace ard::host {
 
 namespace {
-
-template <auto Free>
-struct CDeleter {
-    template <class T>
-    void operator()(T* p) const {
-        if (p) Free(p);
-    }
-};
-using PpdFile = std::unique_ptr<ppd_file_t, CDeleter<ppdClose>>;
 
 std::string attrValue(ppd_file_t* ppd, const char* name) {
     ppd_attr_t* a = ppdFindAttr(ppd, name, nullptr);
@@ -35,7 +27,7 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
         error = path + ": cannot read the PPD file";
         return std::nullopt;
     }
-    PpdFile ppd(ppdOpenFile(path.c_str()));
+    PpdFile ppd = PPDOpenFile(path);
     if (!ppd) {
         int line = 0;
         ppd_status_t status = ppdLastError(&line);
