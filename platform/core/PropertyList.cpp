@@ -151,8 +151,44 @@ plist_t toNode(const Value& v) {
     return plist_new_string("");
 }
 
-// libplist does not say why XML failed to parse, so a well-formedness check with
-// pugixml comes first; it also measures the nesting before the recursive parser runs.
+// True when <array> or <dict> elements nest deeper than kMaxDepth. A quick scan that
+// runs before libplist's recursive parser; comments and CDATA sections are skipped, and
+// text cannot hold a literal '<' in well-formed XML.
+bool nestsTooDeep(std::string_view x) {
+    int depth = 0;
+    auto tagIs = [&](std::size_t at, std::string_view name) {
+        if (x.compare(at, name.size(), name) != 0) return false;
+        std::size_t end = at + name.size();
+        return end < x.size() && (x[end] == '>' || x[end] == '/' || x[end] == ' ' || x[end] == '\t' ||
+                                  x[end] == '\r' || x[end] == '\n');
+    };
+    for (std::size_t i = x.find('<'); i != std::string_view::npos; i = x.find('<', i + 1)) {
+        if (x.compare(i, 4, "<!--") == 0) {
+            i = x.find("-->", i + 4);
+            if (i == std::string_view::npos) break;
+            continue;
+        }
+        if (x.compare(i, 9, "<![CDATA[") == 0) {
+            i = x.find("]]>", i + 9);
+            if (i == std::string_view::npos) break;
+            continue;
+        }
+        bool closing = i + 1 < x.size() && x[i + 1] == '/';
+        std::size_t name = i + (closing ? 2 : 1);
+        if (!tagIs(name, "array") && !tagIs(name, "dict")) continue;
+        if (closing) {
+            --depth;
+            continue;
+        }
+        std::size_t gt = x.find('>', name);
+        if (gt == std::string_view::npos) break;
+        if (x[gt - 1] != '/' && ++depth > kMaxDepth) return true;
+    }
+    return false;
+}
+
+// libplist does not say why XML failed to parse, so a document it refuses is checked with
+// pugixml for a message naming the line and column.
 std::string checkXml(std::string_view bytes) {
     pugi::xml_document doc;
     auto res = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_doctype);
@@ -188,9 +224,15 @@ ReadResult parse(std::string_view bytes, std::string_view sourceName) {
     };
     if (bytes.size() > std::numeric_limits<uint32_t>::max()) return fail("file too large");
     bool binary = bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist00", 8) == 0;
+    if (!binary && nestsTooDeep(bytes)) return fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    // libplist accepts a document cut off after its last element; a complete one ends
+    // with the closing root tag.
     if (!binary) {
-        auto problem = checkXml(bytes);
-        if (!problem.empty()) return fail(problem);
+        auto end = bytes.find_last_not_of(" \t\r\n");
+        if (end == std::string_view::npos || end < 7 || bytes.substr(end - 7, 8) != "</plist>") {
+            auto problem = checkXml(bytes);
+            return fail(problem.empty() ? "the document does not end with </plist>" : problem);
+        }
     }
     plist_t raw = nullptr;
     if (binary)
@@ -198,7 +240,11 @@ ReadResult parse(std::string_view bytes, std::string_view sourceName) {
     else
         plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
     PlistHandle node(raw);
-    if (!node) return fail(binary ? "malformed binary property list" : "malformed XML property list");
+    if (!node) {
+        if (binary) return fail("malformed binary property list");
+        auto problem = checkXml(bytes);
+        return fail(problem.empty() ? "malformed XML property list" : problem);
+    }
     Converter conv;
     auto v = conv.fromNode(static_cast<plist_t>(node.get()), 0);
     if (!v) return fail(conv.error);

@@ -3,7 +3,9 @@
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include "platform/graphics/Icns.h"
@@ -45,8 +47,24 @@ cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pb) {
     return s;
 }
 
+// The loader name for data whose signature is known; guessing the type instead costs more
+// than decoding the small pictures the panels draw.
+const char* loaderTypeFor(std::span<const std::uint8_t> b) {
+    auto starts = [&](std::initializer_list<std::uint8_t> sig) {
+        return b.size() >= sig.size() && std::equal(sig.begin(), sig.end(), b.begin());
+    };
+    if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return "png";
+    if (starts({'G', 'I', 'F', '8'})) return "gif";
+    if (starts({0xFF, 0xD8, 0xFF})) return "jpeg";
+    if (starts({'B', 'M'})) return "bmp";
+    if (starts({'I', 'I', 0x2A, 0x00}) || starts({'M', 'M', 0x00, 0x2A})) return "tiff";
+    return nullptr;
+}
+
 ImageRef decodeWithPixbuf(std::span<const std::uint8_t> bytes, std::string* error) {
-    std::unique_ptr<GdkPixbufLoader, GObjectUnref> loader(gdk_pixbuf_loader_new());
+    GdkPixbufLoader* typed = nullptr;
+    if (const char* type = loaderTypeFor(bytes)) typed = gdk_pixbuf_loader_new_with_type(type, nullptr);
+    std::unique_ptr<GdkPixbufLoader, GObjectUnref> loader(typed ? typed : gdk_pixbuf_loader_new());
     GError* err = nullptr;
     bool ok = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &err);
     // close() must run even after a failed write, or the loader warns when finalised.

@@ -108,6 +108,8 @@ TEST(PropertyList, MalformedInputGivesAnErrorNamingTheFile) {
     } cases[] = {
         {"truncated", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><str", "line 1"},
         {"not-xml", "garbage \x01\x02", "line 1"},
+        {"cut-after-element", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>x</string></dict>",
+         "line 1"},
         {"wrong-root", "<?xml version=\"1.0\"?><html></html>", "<plist>"},
         {"deep", deep, "nesting"},
         {"bad-binary", "bplist00\xff\xff", "binary"},
