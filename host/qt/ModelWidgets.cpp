@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "platform/ui/BevelButton.h"
@@ -147,12 +148,16 @@ public:
         down->setArrowType(Qt::DownArrow);
         up->setObjectName("up");
         down->setObjectName("down");
-        connect(up, &QToolButton::clicked, this, [&control, &host] {
-            host.userInput(control, [&control] { ui::clickControl(control, ui::kControlUpButtonPart); });
-        });
-        connect(down, &QToolButton::clicked, this, [&control, &host] {
-            host.userInput(control, [&control] { ui::clickControl(control, ui::kControlDownButtonPart); });
-        });
+        // A press steps (and may start a repeat timer); the release sends a hit without a
+        // part, which ends any repeat.
+        for (auto [button, part] : {std::pair{up, ui::kControlUpButtonPart}, std::pair{down, ui::kControlDownButtonPart}}) {
+            connect(button, &QToolButton::pressed, this, [&control, &host, part = part] {
+                host.userInput(control, [&control, part] { ui::clickControl(control, part); });
+            });
+            connect(button, &QToolButton::released, this, [&control, &host] {
+                host.userInput(control, [&control] { ui::sendControlHit(control, ui::kControlNoPart); });
+            });
+        }
     }
     void resizeEvent(QResizeEvent*) override {
         int h = height() / 2;
@@ -426,6 +431,25 @@ void refreshWidget(Control& c, QWidget* w) {
         auto* tree = static_cast<QTreeWidget*>(w);
         auto* browser = dynamic_cast<ui::DataBrowser*>(&c);
         if (!browser) break;
+        // Refreshes run inside the tree's own selection signal: rebuilding the rows there
+        // would delete the item whose signal is running, so rows that already match the
+        // model only take the model's selection.
+        const auto& ids = browser->items();
+        bool same = tree->topLevelItemCount() == int(ids.size()) &&
+                    tree->columnCount() == std::max(1, int(browser->columns().size()));
+        for (std::size_t col = 0; same && col < browser->columns().size(); ++col)
+            same = tree->headerItem()->text(int(col)) == q(browser->columns()[col].title);
+        for (int row = 0; same && row < int(ids.size()); ++row) {
+            auto* item = tree->topLevelItem(row);
+            same = item->data(0, Qt::UserRole).toULongLong() == ids[row];
+            for (std::size_t col = 0; same && col < browser->columns().size(); ++col)
+                same = item->text(int(col)) == q(browser->cellText(ids[row], browser->columns()[col].property));
+        }
+        if (same) {
+            QSignalBlocker block(tree);
+            for (int row = 0; row < int(ids.size()); ++row) tree->topLevelItem(row)->setSelected(browser->isSelected(ids[row]));
+            break;
+        }
         tree->clear();
         tree->setSelectionMode(browser->multipleSelection() ? QAbstractItemView::ExtendedSelection
                                                             : QAbstractItemView::SingleSelection);
