@@ -1,5 +1,13 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Plug-ins link with every symbol resolved, except in fuzz builds, where clang leaves the
+# sanitizer runtime to the executable that loads them.
+if(ARD_FUZZ)
+  set(ARD_NO_UNDEFINED "")
+else()
+  set(ARD_NO_UNDEFINED "LINKER:--no-undefined")
+endif()
+
 # ard_add_bundle(NAME IDENTIFIER id FACTORY_UUID uuid FACTORY_FUNCTION fn HELP_BOOK name
 #                EXPORTS file RESOURCES dir)
 # Makes a MODULE library placed at bundles/NAME.plugin/Contents/Linux/NAME.so with a
@@ -12,7 +20,7 @@ function(ard_add_bundle name)
     PREFIX "" OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY ${contents}/Linux
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${name} PRIVATE "LINKER:--version-script=${B_EXPORTS}" "LINKER:--no-undefined")
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${B_EXPORTS}" ${ARD_NO_UNDEFINED})
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${B_EXPORTS})
   target_link_libraries(${name} PRIVATE ardenta-common ardenta-platform)
   set(BUNDLE_NAME ${name})

@@ -12,7 +12,7 @@
 namespace ard::host {
 
 // The client identifier of the items the host itself writes.
-inline constexpr const char* kHostClient = "com.apple.printingmanager";
+inline constexpr const char* kHostClient = "org.ardenta.printdialog";
 
 // Ticket items of the Copies & Pages pane.
 inline constexpr const char* kCopiesKey = "com.apple.print.PrintSettings.PMCopies";
