@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <map>
 
@@ -257,12 +258,22 @@ void Control::eraseDrawing() {
         return;
     }
     retainedContext_.reset();
-    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, frame_.width()), std::max(1, frame_.height())));
+    int w = std::max(1, frame_.width()), h = std::max(1, frame_.height());
+    if (surface_ && cairo_image_surface_get_width(surface_.get()) == w && cairo_image_surface_get_height(surface_.get()) == h) {
+        // Same size: clearing the pixels is cheaper than a new surface.
+        cairo_surface_flush(surface_.get());
+        std::memset(cairo_image_surface_get_data(surface_.get()), 0,
+                    std::size_t(cairo_image_surface_get_stride(surface_.get())) * std::size_t(h));
+        cairo_surface_mark_dirty(surface_.get());
+    } else {
+        surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    }
     drawnImages_.clear();
 }
 
 cairo_t* Control::drawingContext() {
     if (drawContext_) return drawContext_;
+    displayIfNeeded();
     if (!surface_ || cairo_image_surface_get_width(surface_.get()) != std::max(1, frame_.width()) ||
         cairo_image_surface_get_height(surface_.get()) != std::max(1, frame_.height()))
         eraseDrawing();
@@ -276,6 +287,18 @@ void Control::recordDrawnImage(std::string name) {
 }
 
 void Control::redraw() {
+    if (!window_ || !isEffectivelyVisible() || !(drawsItself() || routeWants(*this, kEventControlDraw))) return;
+    needsDisplay_ = true;
+    notify(ControlChange::Drawing);
+}
+
+void Control::displayIfNeeded() const {
+    if (needsDisplay_ && !drawContext_) const_cast<Control*>(this)->display();
+}
+
+void Control::display() {
+    needsDisplay_ = false;
+    // The control may have been hidden or lost its drawing handler since it was marked.
     if (!window_ || !isEffectivelyVisible() || !(drawsItself() || routeWants(*this, kEventControlDraw))) return;
     eraseDrawing();
     DrawContext ctx(cairo_create(surface_.get()), noContext);
@@ -291,7 +314,6 @@ void Control::redraw() {
     });
     drawContext_ = nullptr;
     cairo_surface_flush(surface_.get());
-    notify(ControlChange::Drawing);
 }
 
 Size Control::bestSize() const {

@@ -125,15 +125,24 @@ public:
     // noErr, or controlPropertyNotFoundErr.
     OSStatus removeProperty(FourCC creator, FourCC tag);
 
-    // Drawing. redraw() sends a draw event with a Cairo context on a fresh image surface
-    // of the control's size, when the control is effectively visible in a window and some
-    // handler on its route draws. drawing() is that surface (the front end shows it),
+    // Drawing. redraw() marks the control as needing display, when it is effectively
+    // visible in a window and some handler on its route draws; the draw itself happens
+    // when the drawing is looked at (drawing(), drawnImages(), drawingContext()), as a
+    // window system draws on demand: a draw event with a Cairo context on an image
+    // surface of the control's size. drawing() is that surface (the front end shows it),
     // drawnImages() the image names drawn into it, in order.
     void redraw();
-    cairo_surface_t* drawing() const { return surface_.get(); }
+    bool needsDisplay() const { return needsDisplay_; }
+    cairo_surface_t* drawing() const {
+        displayIfNeeded();
+        return surface_.get();
+    }
     // The context of the draw in progress, else one on the retained surface.
     cairo_t* drawingContext();
-    const std::vector<std::string>& drawnImages() const { return drawnImages_; }
+    const std::vector<std::string>& drawnImages() const {
+        displayIfNeeded();
+        return drawnImages_;
+    }
     void recordDrawnImage(std::string name);
     // Erases the retained drawing (transparent).
     void eraseDrawing();
@@ -168,6 +177,8 @@ protected:
 
 private:
     friend class Window;
+    void displayIfNeeded() const;
+    void display();
     friend OSStatus embedControl(Control& child, Control& parent);
     friend void disposeControl(Control* control);
     friend Control* adoptControl(Control& parent, std::unique_ptr<Control> child);
@@ -197,6 +208,7 @@ private:
     DrawSurface surface_;
     DrawContext retainedContext_;
     cairo_t* drawContext_ = nullptr;  // while a draw event runs
+    bool needsDisplay_ = false;
     std::vector<std::string> drawnImages_;
 };
 
