@@ -9,11 +9,12 @@ else()
 endif()
 
 # ard_add_bundle(NAME IDENTIFIER id FACTORY_UUID uuid FACTORY_FUNCTION fn HELP_BOOK name
-#                EXPORTS file RESOURCES dir)
+#                EXPORTS file RESOURCES dir [BINARY_PLISTS names...])
 # Makes a MODULE library placed at bundles/NAME.plugin/Contents/Linux/NAME.so with a
-# generated Info.plist and the resources folder copied beside it.
+# generated Info.plist and the resources folder copied beside it; the resources named in
+# BINARY_PLISTS are shipped as binary property lists.
 function(ard_add_bundle name)
-  cmake_parse_arguments(B "" "IDENTIFIER;FACTORY_UUID;FACTORY_FUNCTION;HELP_BOOK;EXPORTS;RESOURCES" "" ${ARGN})
+  cmake_parse_arguments(B "" "IDENTIFIER;FACTORY_UUID;FACTORY_FUNCTION;HELP_BOOK;EXPORTS;RESOURCES" "BINARY_PLISTS" ${ARGN})
   set(contents ${ARD_BUNDLE_DIR}/${name}.plugin/Contents)
   add_library(${name} MODULE)
   set_target_properties(${name} PROPERTIES
@@ -31,9 +32,17 @@ function(ard_add_bundle name)
   set(BUNDLE_VERSION ${PROJECT_VERSION})
   configure_file(${CMAKE_SOURCE_DIR}/cmake/Info.plist.in ${contents}/Info.plist @ONLY)
   if(EXISTS ${B_RESOURCES})
+    set(binary_commands "")
+    foreach(plist ${B_BINARY_PLISTS})
+      list(APPEND binary_commands COMMAND plistc "${contents}/Resources/${plist}" "${contents}/Resources/${plist}")
+    endforeach()
     add_custom_target(${name}-resources ALL
       COMMAND ${CMAKE_COMMAND} -E copy_directory ${B_RESOURCES} ${contents}/Resources
+      ${binary_commands}
       COMMENT "Copying ${name} resources")
+    if(B_BINARY_PLISTS)
+      add_dependencies(${name}-resources plistc)
+    endif()
     add_dependencies(${name} ${name}-resources)
   endif()
   set_property(GLOBAL APPEND PROPERTY ARD_BUNDLES ${name})

@@ -273,6 +273,16 @@ std::string toXml(const Value& value) {
     return out;
 }
 
+std::string toBinary(const Value& value) {
+    PlistHandle node(toNode(value));
+    char* bin = nullptr;
+    uint32_t len = 0;
+    plist_to_bin(static_cast<plist_t>(node.get()), &bin, &len);
+    std::string out(bin ? bin : "", len);
+    if (bin) plist_to_bin_free(bin);
+    return out;
+}
+
 bool writeFile(const std::string& path, const Value& value, std::string* error) {
     return file::writeAtomically(path, toXml(value), error);
 }

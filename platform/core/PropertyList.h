@@ -24,6 +24,8 @@ ReadResult readFile(const std::string& path);
 
 // XML form of a value (an XML property-list document).
 std::string toXml(const Value& value);
+// Binary form of a value ("bplist00"), which reads several times faster than XML.
+std::string toBinary(const Value& value);
 
 // Writes the XML form to path through a temporary file and rename. Returns false and
 // fills error when the file cannot be written; the old file is then left as it was.
