@@ -1,7 +1,7 @@
 // Opening the Trellan extension on the largest sample PPD through the whole protocol
 // (factory to Terminate, headless), and switching panels, next to a bare parse of the
 // same PPD. Targets: the whole open costs at most 3 times the bare parse; a panel switch
-// (every panel's Sync) stays under 1 ms.
+// (every panel's Sync) stays under 1 ms, also when the newly shown panel is drawn.
 #define _PPD_DEPRECATED
 #include <benchmark/benchmark.h>
 #include <cups/ppd.h>
@@ -72,12 +72,22 @@ double secondsPer(void (*f)(), int runs) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
 }
 
+// Controls draw when their window is displayed: this draws every visible control, as a
+// front end does when it paints the window.
+void drawVisible(const ard::ui::Control& control) {
+    if (!control.isEffectivelyVisible()) return;
+    benchmark::DoNotOptimize(control.drawing());
+    for (const auto& child : control.children()) drawVisible(*child);
+}
+
 void BM_BarePPDParse(benchmark::State& state) {
     for (auto _ : state) bareParse();
 }
 BENCHMARK(BM_BarePPDParse)->Unit(benchmark::kMicrosecond);
 
+// state.range(0) = 1: the dialog is also displayed (drawn) once it is open.
 void BM_WholeExtensionOpen(benchmark::State& state) {
+    const bool display = state.range(0) != 0;
     const double bare = secondsPer(bareParse, 50);
     double total = 0;
     for (auto _ : state) {
@@ -89,6 +99,7 @@ void BM_WholeExtensionOpen(benchmark::State& state) {
             state.SkipWithError("the extension did not open");
             break;
         }
+        if (display) drawVisible(dialog->window->root());
         dialog->finish();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
@@ -100,7 +111,7 @@ void BM_WholeExtensionOpen(benchmark::State& state) {
         state.counters["times_bare"] = total / double(state.iterations()) / bare;
     }
 }
-BENCHMARK(BM_WholeExtensionOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeExtensionOpen)->ArgName("displayed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelSwitch(benchmark::State& state) {
     Dialog dialog;
@@ -117,6 +128,26 @@ void BM_PanelSwitch(benchmark::State& state) {
     dialog.finish();
 }
 BENCHMARK(BM_PanelSwitch)->Unit(benchmark::kMicrosecond);
+
+
+void BM_PanelSwitchAndDraw(benchmark::State& state) {
+    Dialog dialog;
+    if (!dialog.open()) {
+        state.SkipWithError("the extension did not open");
+        return;
+    }
+    ard::ui::Control* next = dialog.window->findControl(ard::ui::ControlID{ard::FourCC("Tshl"), 1967});
+    if (!next) {
+        state.SkipWithError("no next-panel button");
+        return;
+    }
+    for (auto _ : state) {
+        ard::ui::sendControlHit(*next, ard::ui::kControlButtonPart);
+        drawVisible(dialog.window->root());
+    }
+    dialog.finish();
+}
+BENCHMARK(BM_PanelSwitchAndDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
