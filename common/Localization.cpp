@@ -98,15 +98,15 @@ std::string padded(std::string text, const Conversion& c) {
 // caller's text, so that the format cannot reach past its arguments.
 template <class T>
 std::string printed(const Conversion& c, const char* length, char conversion, T value) {
-    std::string spec = "%" + c.flags;
-    if (c.width >= 0) spec += std::to_string(c.width);
-    if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-    spec += length;
-    spec += conversion;
-    int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    std::string conversionText = "%" + c.flags;
+    if (c.width >= 0) conversionText += std::to_string(c.width);
+    if (c.precision >= 0) conversionText += "." + std::to_string(c.precision);
+    conversionText += length;
+    conversionText += conversion;
+    int n = std::snprintf(nullptr, 0, conversionText.c_str(), value);
     if (n <= 0) return {};
     std::string out(std::size_t(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    std::snprintf(out.data(), out.size(), conversionText.c_str(), value);
     out.resize(std::size_t(n));
     return out;
 }

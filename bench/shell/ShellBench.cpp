@@ -113,24 +113,9 @@ void BM_WholeExtensionOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeExtensionOpen)->ArgName("displayed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// state.range(0) = 1: the newly shown panel is also drawn, as when the dialog is displayed.
 void BM_PanelSwitch(benchmark::State& state) {
-    Dialog dialog;
-    if (!dialog.open()) {
-        state.SkipWithError("the extension did not open");
-        return;
-    }
-    ard::ui::Control* next = dialog.window->findControl(ard::ui::ControlID{ard::FourCC("Tshl"), 1967});
-    if (!next) {
-        state.SkipWithError("no next-panel button");
-        return;
-    }
-    for (auto _ : state) ard::ui::sendControlHit(*next, ard::ui::kControlButtonPart);
-    dialog.finish();
-}
-BENCHMARK(BM_PanelSwitch)->Unit(benchmark::kMicrosecond);
-
-
-void BM_PanelSwitchAndDraw(benchmark::State& state) {
+    const bool display = state.range(0) != 0;
     Dialog dialog;
     if (!dialog.open()) {
         state.SkipWithError("the extension did not open");
@@ -143,11 +128,11 @@ void BM_PanelSwitchAndDraw(benchmark::State& state) {
     }
     for (auto _ : state) {
         ard::ui::sendControlHit(*next, ard::ui::kControlButtonPart);
-        drawVisible(dialog.window->root());
+        if (display) drawVisible(dialog.window->root());
     }
     dialog.finish();
 }
-BENCHMARK(BM_PanelSwitchAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelSwitch)->ArgName("displayed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
