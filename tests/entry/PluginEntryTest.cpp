@@ -19,6 +19,8 @@ const BundleCase kBundles[] = {
     {"Accounting", "43B48260-BC79-4C91-A555-6E7DBA634CD2", "com.tarvo.print.pde.Accounting_ad7100_7105_7105A_7110_7110A"},
 };
 
+void PrintTo(const BundleCase& c, std::ostream* os) { *os << c.bundle; }
+
 PDEUUIDBytes bytes(const char* text) { return plugin::bytesFromUuid(*Uuid::parse(text)); }
 
 PDEIUnknownTable* table(void* instance) { return *static_cast<PDEIUnknownTable**>(instance); }

@@ -27,6 +27,7 @@ struct ModelCase {
     std::set<std::string> installed;
 };
 
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.ppd; }
 class InstalledFeaturesOfModel : public ::testing::TestWithParam<ModelCase> {};
 
 // Each model's installable options (finisher class, punch unit, fax card) installs

@@ -89,6 +89,7 @@ struct EncodingCase {
     const char* font;
     std::map<int, std::string> expected;
 };
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.font; }
 class Type42Encoding : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(Type42Encoding, FillsCodesInOrder) {
@@ -167,6 +168,7 @@ struct LayoutCase {
     size_t minMendedCuts;
     std::function<void(std::vector<uint8_t>&)> mutate = nullptr;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.label; }
 class Type42Layout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Type42Layout, StringsHoldTheFontAndBreakByTheRules) {
@@ -225,6 +227,7 @@ struct RefusalCase {
     Type42Status status;
     const char* message = "";
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 class Type42Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Type42Refusal, WritesNothing) {

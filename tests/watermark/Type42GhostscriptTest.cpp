@@ -46,6 +46,7 @@ struct GhostscriptCase {
     const char* label;
     std::string font;
 };
+void PrintTo(const GhostscriptCase& c, std::ostream* os) { *os << c.label; }
 class Type42Ghostscript : public ::testing::TestWithParam<GhostscriptCase> {
 protected:
     void SetUp() override {
