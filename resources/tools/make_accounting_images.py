@@ -11,7 +11,7 @@ from PIL import Image, ImageDraw
 
 SIZE = 32
 SCALE = 4  # drawn large, then reduced, for smooth edges
-OUT = Path(__file__).resolve().parent.parent
+OUT = Path(__file__).resolve().parent.parent / "Accounting"
 
 
 def card(draw, body, stripe):
