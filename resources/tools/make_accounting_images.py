@@ -4,7 +4,7 @@ crossed out when no accounting system is chosen (Accounting-Off.gif) and blue wi
 green check mark when codes are sent (Accounting-On.gif).
 
 Run from anywhere with Debian's python3 (needs python3-pil). The images are
-written next to this folder, into the bundle's resources."""
+written into resources/Accounting, the bundle's resources."""
 from pathlib import Path
 
 from PIL import Image, ImageDraw
