@@ -119,7 +119,15 @@ std::optional<std::int64_t> parseTyped(const std::string& text, int decimals) {
     UErrorCode status = U_ZERO_ERROR;
     double v = result.getDouble(status);
     if (U_FAILURE(status) || !std::isfinite(v)) return std::nullopt;
-    if (decimals > 0) v = std::trunc(v * std::pow(10.0, decimals));
+    if (decimals > 0) {
+        // Extra typed digits are cut off, but the binary form of what was typed may lie a
+        // rounding error below its last digit (0.29 x 100 = 28.999...): a product within a
+        // few units in the last place of a whole number is that number.
+        const double scaled = v * std::pow(10.0, decimals);
+        const double nearest = std::round(scaled);
+        const double ulp = std::nextafter(std::abs(scaled), HUGE_VAL) - std::abs(scaled);
+        v = std::abs(scaled - nearest) <= 4 * ulp ? nearest : std::trunc(scaled);
+    }
     constexpr double kLimit = 9.0e18;
     return static_cast<std::int64_t>(std::clamp(v, -kLimit, kLimit));
 }

@@ -162,18 +162,24 @@ TEST_F(SpinControlTest, TypingAcceptsDigitsSeparatorAndMinusOnly) {
     }
 }
 
+// Typed digits beyond the implied decimals are cut off; those within count, even where the
+// binary form of the typed number lies just below them (0.29 x 100 = 28.999...). Two
+// decimals are the custom paper size in inches.
 TEST_F(SpinControlTest, TypedDecimalsAreTruncatedToTheImpliedDecimals) {
-    arrows->setProperty(kSpinCreator, kSpinDecimalsTag, std::int32_t(1));
     create(10);
     struct Case {
+        int decimals;
         const char* typed;
         std::int32_t value;
         bool valid;
     };
-    const Case cases[] = {{"2.5", 25, true}, {"2.57", 25, true}, {"12", 120, true}, {"1.2.3", 120, false},
-                          {"-", 120, false}, {"0.05", 0, false}};
+    const Case cases[] = {{1, "2.5", 25, true},   {1, "2.57", 25, true},  {1, "12", 120, true},
+                          {1, "1.2.3", 120, false}, {1, "-", 120, false},  {1, "0.05", 0, false},
+                          {2, "0.29", 29, true},  {2, "8.29", 829, true}, {2, "5.57", 557, true},
+                          {2, "1.15", 115, true}, {2, "2.575", 257, true}, {2, "9.9999", 999, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        arrows->setProperty(kSpinCreator, kSpinDecimalsTag, std::int32_t(c.decimals));
         arrows->setValue(120);
         driver.clear(id(11)).type(id(11), c.typed);
         play();
