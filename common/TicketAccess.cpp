@@ -122,10 +122,7 @@ bool CFDictionaryGetNumber(const DictionaryRef& dict, const std::string& key, vo
 void CFDictionarySetCString(const DictionaryRef& dict, const std::string& key, const char* text,
                             const std::string& encoding) {
     if (!dict || !text) return;
-    if (encoding == "UTF-8" || encoding == "utf-8") {
-        dict->set(key, std::string(text));
-        return;
-    }
+    // UTF-8 goes through iconv as well, which refuses bytes that are not UTF-8.
     iconv_t cd = ::iconv_open("UTF-8", encoding.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return;
     std::string in = text;

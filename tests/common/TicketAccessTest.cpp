@@ -63,6 +63,9 @@ TEST(TicketAccess, CStringsAreDecodedFromTheirEncoding) {
     EXPECT_EQ(*d->getString("utf8"), "Grüße");
     CFDictionarySetCString(d, "bad", "\xff\xfe", "UTF-16LE-NO-SUCH");
     EXPECT_FALSE(d->contains("bad"));
+    // Bytes that are not UTF-8 are no text in it: nothing is stored.
+    CFDictionarySetCString(d, "notUtf8", "Gr\xfc\xdf" "e");
+    EXPECT_FALSE(d->contains("notUtf8"));
 }
 
 TEST(TicketAccess, GetDictionaryOrCreateReturnsTheSameDictionary) {
