@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -350,6 +351,12 @@ void refreshWidget(Control& c, QWidget* w) {
         QFont font = w->font();
         font.setPixelSize(c.fontSize());
         w->setFont(font);
+    }
+    if (const auto& color = c.textColor()) {
+        QPalette palette = w->palette();
+        const QColor qcolor(color->red >> 8, color->green >> 8, color->blue >> 8);
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, qcolor);
+        w->setPalette(palette);
     }
     const QSignalBlocker block(w);
     switch (c.kind()) {

@@ -214,6 +214,11 @@ void Control::setFontSize(int px) {
     notify(ControlChange::Font);
 }
 
+void Control::setTextColor(std::optional<RGBColor> color) {
+    textColor_ = color;
+    notify(ControlChange::Font);
+}
+
 void Control::setHelpTag(std::string t) {
     helpTag_ = std::move(t);
     notify(ControlChange::HelpTag);

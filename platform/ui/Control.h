@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +102,9 @@ public:
 
     int fontSize() const { return fontSize_; }  // pixels; 0 means the default font size
     void setFontSize(int px);
+    // The colour of the control's text; none means the front end's default.
+    const std::optional<RGBColor>& textColor() const { return textColor_; }
+    void setTextColor(std::optional<RGBColor> color);
     const std::string& helpTag() const { return helpTag_; }
     void setHelpTag(std::string t);
 
@@ -203,6 +207,7 @@ private:
     std::string title_, text_, helpTag_;
     std::int32_t value_ = 0, minimum_ = 0, maximum_ = 0;
     int fontSize_ = 0;
+    std::optional<RGBColor> textColor_;
     MenuRef menu_;
     std::map<std::pair<FourCC, FourCC>, Property> properties_;
     DrawSurface surface_;

@@ -3,8 +3,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "platform/core/Bundle.h"
@@ -15,6 +17,25 @@
 namespace ard::ui {
 
 namespace {
+
+// "#RRGGBB" as a colour with 16-bit components.
+std::optional<RGBColor> parseTextColor(const std::string& text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    std::uint16_t parts[3];
+    for (int i = 0; i < 3; ++i) {
+        unsigned v = 0;
+        for (char ch : text.substr(1 + 2 * i, 2)) {
+            int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
+                    : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
+                    : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
+            if (d < 0) return std::nullopt;
+            v = v * 16 + unsigned(d);
+        }
+        parts[i] = std::uint16_t(v * 257);
+    }
+    return RGBColor{parts[0], parts[1], parts[2]};
+}
+
 
 // Line numbers from byte offsets.
 class LineTable {
@@ -112,6 +133,11 @@ struct Builder {
             if (!readInt(n, "fontSize", number, err) || number < 0 || number > 512)
                 return fail(n, err.empty() ? "fontSize must lie in 0..512" : err);
             c->setFontSize(number);
+        }
+        if (const std::string* color = n.attr("textColor")) {
+            auto rgb = parseTextColor(*color);
+            if (!rgb) return fail(n, "textColor \"" + *color + "\" is not of the form #RRGGBB");
+            c->setTextColor(rgb);
         }
         if (!c->configure(n, err)) return fail(n, err);
         if (n.attr("value")) {

@@ -35,7 +35,7 @@ const char* kSetup = R"(<?xml version="1.0" encoding="UTF-8"?>
             <item title="More"><menu><item title="G4-Auto" value="5" enabled="false"/></menu></item>
           </menu>
         </control>
-        <control kind="editText" id="TPDE:1212" frame="120 40 60 20" text="9" enabled="false"/>
+        <control kind="editText" id="TPDE:1212" frame="120 40 60 20" text="9" enabled="false" textColor="#FF8000"/>
         <control kind="editText" id="TPDE:404" frame="120 70 60 20" password="true"/>
         <control kind="timeField" id="TPDE:1209" frame="120 100 80 20" time="13:45"/>
       </control>
@@ -82,6 +82,8 @@ TEST_F(InterfaceFileTest, BuildsNamedWindowsWithNestedControlsAndInitialState) {
     EXPECT_EQ(list->columns()[1].property, FourCC("FAX "));
     EXPECT_EQ(w->findControl(id(1212))->text(), "9");
     EXPECT_FALSE(w->findControl(id(1212))->enabled());
+    EXPECT_EQ(w->findControl(id(1212))->textColor(), (RGBColor{0xFFFF, 0x8080, 0}));
+    EXPECT_FALSE(w->findControl(id(404))->textColor());
     EXPECT_TRUE(dynamic_cast<EditText*>(w->findControl(id(404)))->isPassword());
     auto* time = dynamic_cast<TimeField*>(w->findControl(id(1209)));
     ASSERT_NE(time, nullptr);
@@ -119,6 +121,8 @@ TEST_F(InterfaceFileTest, MalformedFilesNameTheLineAndTheProblem) {
          "f.xml:3: attribute value: \"lots\" is not a 32-bit whole number"},
         {"bad command", wrap(R"(<control kind="pushButton" frame="0 0 1 1" command="ok"/>)"),
          "f.xml:3: command \"ok\" is not four characters"},
+        {"bad text colour", wrap(R"(<control kind="staticText" frame="0 0 1 1" textColor="#FFF"/>)"),
+         "f.xml:3: textColor \"#FFF\" is not of the form #RRGGBB"},
         {"bad menu item", wrap("<control kind=\"popupButton\" frame=\"0 0 1 1\"><menu>\n<item value=\"x\"/></menu></control>"),
          "f.xml:4: attribute value: \"x\" is not a 32-bit whole number"},
         {"unnamed window", "<interface><window/></interface>", "f.xml:1: <window> needs a name"},
