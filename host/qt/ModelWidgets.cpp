@@ -59,8 +59,10 @@ QIcon iconOf(const graphics::ImageRef& image) {
     return QIcon(QPixmap::fromImage(imageOf(image->surface()).copy()));
 }
 
-// Builds a Qt menu that mirrors menu; choosing an item chooses it in the model.
-void fillMenu(QMenu* qmenu, ui::Menu& menu, Control& control, WidgetHost& host) {
+// Builds a Qt menu that mirrors menu; choosing an item chooses it in the model. current
+// is the item that shows a check mark besides those the model checks (a pop-up button's
+// chosen item; 0 for none).
+void fillMenu(QMenu* qmenu, ui::Menu& menu, Control& control, WidgetHost& host, int current = 0) {
     qmenu->clear();
     for (int i = 1; i <= menu.count(); ++i) {
         const ui::MenuItem* item = menu.item(i);
@@ -76,8 +78,8 @@ void fillMenu(QMenu* qmenu, ui::Menu& menu, Control& control, WidgetHost& host) 
         }
         QAction* action = qmenu->addAction(literal(item->title));
         action->setEnabled(item->enabled);
-        action->setCheckable(item->checked);
-        action->setChecked(item->checked);
+        action->setCheckable(item->checked || i == current);
+        action->setChecked(item->checked || i == current);
         ui::Menu* m = &menu;
         QObject::connect(action, &QAction::triggered, qmenu, [&control, &host, m, i] {
             host.userInput(control, [&control, m, i] { ui::chooseMenuItem(control, i, m); });
@@ -91,7 +93,10 @@ void attachMenu(QMenu* qmenu, Control& control, WidgetHost& host) {
     QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu, &control, &host] {
         if (!control.menu()) return;
         ui::sendMenuEnableItems(*control.menu(), control);
-        fillMenu(qmenu, *control.menu(), control, host);
+        const bool popup = control.kind() == ControlKind::PopupButton;
+        fillMenu(qmenu, *control.menu(), control, host, popup ? control.value() : 0);
+        // A pop-up button's menu is at least as wide as the button.
+        if (auto* button = qobject_cast<QWidget*>(qmenu->parent()); button && popup) qmenu->setMinimumWidth(button->width());
     });
 }
 
@@ -212,9 +217,10 @@ QWidget* createWidget(Control& c, QWidget* parent, WidgetHost& host) {
     case ControlKind::BevelButton: {
         auto* b = new QToolButton(parent);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        // The menu is the button's only while the model gives it one (refreshWidget).
         auto* menu = new QMenu(b);
+        menu->setObjectName("menu");
         attachMenu(menu, c, host);
-        b->setMenu(menu);
         QObject::connect(b, &QToolButton::clicked, b, [&c, &host] {
             if (!c.menu()) host.userInput(c, [&c] { ui::clickControl(c); });
         });
@@ -378,7 +384,9 @@ void refreshWidget(Control& c, QWidget* w) {
         auto* bevel = dynamic_cast<ui::BevelButton*>(&c);
         b->setText(literal(c.title()));
         b->setIcon(bevel ? iconOf(bevel->image()) : QIcon());
-        b->setPopupMode(c.menu() ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
+        // A plain button must not draw the arrow of a menu it does not have.
+        b->setMenu(c.menu() ? b->findChild<QMenu*>("menu", Qt::FindDirectChildrenOnly) : nullptr);
+        b->setPopupMode(QToolButton::InstantPopup);
         break;
     }
     case ControlKind::PopupButton: {

@@ -237,6 +237,35 @@ TEST_F(QtFrontEndTest, ModelChangesShowAtOnce) {
     EXPECT_TRUE(addedWidget.isNull());
 }
 
+TEST_F(QtFrontEndTest, MenusShowAsTheModelHasThem) {
+    // A bevel button without a menu draws no menu arrow and clicks as a button.
+    auto* bevel = widget<QToolButton>(ControlKind::BevelButton);
+    EXPECT_EQ(bevel->menu(), nullptr);
+    std::vector<FourCC> commands;
+    controls[ControlKind::BevelButton]->setCommand(FourCC("bevl"));
+    auto h = window->installHandler({ui::kEventCommandProcess}, [&](ui::Event& e) {
+        commands.push_back(e.command.id);
+        return noErr;
+    });
+    QTest::mouseClick(bevel, Qt::LeftButton);
+    EXPECT_EQ(commands, (std::vector<FourCC>{FourCC("bevl")}));
+    controls[ControlKind::BevelButton]->setMenu(threeItems());
+    ASSERT_NE(bevel->menu(), nullptr);
+    controls[ControlKind::BevelButton]->setMenu(nullptr);
+    EXPECT_EQ(bevel->menu(), nullptr);
+
+    // A pop-up button's menu marks the chosen item and is as wide as the button.
+    auto* popup = widget<QPushButton>(ControlKind::PopupButton);
+    for (int chosen : {1, 3}) {
+        controls[ControlKind::PopupButton]->setValue(chosen);
+        emit popup->menu()->aboutToShow();
+        const auto actions = popup->menu()->actions();
+        ASSERT_EQ(actions.size(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(actions[i]->isChecked(), i + 1 == chosen) << "item " << i + 1;
+        EXPECT_GE(popup->menu()->minimumWidth(), popup->width());
+    }
+}
+
 TEST_F(QtFrontEndTest, ReturnAndEscapeReachTheDefaultAndCancelButtons) {
     Control* cancel = ui::createControl(window->root(), ControlKind::PushButton, {kSig, 50}, ui::Rect::fromSize(0, 480, 80, 24));
     cancel->setCommand(FourCC("not!"));
