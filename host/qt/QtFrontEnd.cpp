@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/PrintDialog.h"
@@ -137,6 +139,9 @@ void QtFrontEnd::userInput(ui::Control& control, const std::function<void()>& in
 }
 
 void QtFrontEnd::windowOpened(ui::Window& window) {
+    placeOverOwner(window);
+    std::erase(shown_, &window);
+    shown_.push_back(&window);
     QWidget* w = ensureWindow(window);
     refreshWindow(window);
     w->show();
@@ -146,9 +151,32 @@ void QtFrontEnd::windowOpened(ui::Window& window) {
 }
 
 void QtFrontEnd::windowClosed(ui::Window& window) {
-    if (QWidget* w = widgetFor(window)) w->hide();
+    // A hidden window may be disposed next, and its controls with it: its widgets go now,
+    // and showing it again builds them anew from the model.
+    if (QWidget* w = widgetFor(window)) {
+        forgetSubtree(window.root());
+        windows_.erase(&window);
+        w->hide();
+        w->deleteLater();  // its own signal may be running
+    }
+    std::erase(shown_, &window);
     if (auto it = loops_.find(&window); it != loops_.end()) it->second->quit();
+    // The keyboard goes back to the window the closed one was opened over.
+    if (!shown_.empty())
+        if (QWidget* under = widgetFor(*shown_.back())) under->activateWindow();
     if (previousObserver_) previousObserver_->windowClosed(window);
+}
+
+// Windows from interface files come at the screen's origin; one opened there while
+// another window shows is a dialog of that window and opens centred over it.
+void QtFrontEnd::placeOverOwner(ui::Window& window) {
+    const ui::Rect f = window.frame();
+    if (f.left != 0 || f.top != 0) return;
+    auto owner = std::find_if(shown_.rbegin(), shown_.rend(), [&](const ui::Window* w) { return w != &window; });
+    if (owner == shown_.rend()) return;
+    const ui::Rect o = (*owner)->frame();
+    window.setFrame(ui::Rect::fromSize(std::max(0, o.left + (o.width() - f.width()) / 2),
+                                       std::max(0, o.top + (o.height() - f.height()) / 2), f.width(), f.height()));
 }
 
 void QtFrontEnd::windowChanged(ui::Window& window) {
@@ -224,7 +252,7 @@ bool QtFrontEnd::screenshot(ui::Window& window, const std::string& path, std::st
 }
 
 OSStatus QtFrontEnd::runModal(ui::Window& window) {
-    QWidget* w = ensureWindow(window);
+    QPointer<QWidget> w = ensureWindow(window);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
     QEventLoop loop;
@@ -232,7 +260,7 @@ OSStatus QtFrontEnd::runModal(ui::Window& window) {
     auto& model = ui::Application::shared();
     while (model.contains(&window) && !window.quitRequested()) loop.exec();
     loops_.erase(&window);
-    if (model.contains(&window)) w->setWindowModality(Qt::NonModal);
+    if (w && model.contains(&window)) w->setWindowModality(Qt::NonModal);
     return noErr;
 }
 
@@ -241,7 +269,9 @@ void QtFrontEnd::quitModal(ui::Window& window) {
 }
 
 int QtFrontEnd::alert(const ui::AlertRequest& r) {
-    QMessageBox box;
+    // Over the window in front, which gets the keyboard back when the alert is answered.
+    ui::Window* front = ui::Application::shared().frontWindow();
+    QMessageBox box(front ? widgetFor(*front) : nullptr);
     switch (r.level) {
     case ui::AlertLevel::Plain: box.setIcon(QMessageBox::NoIcon); break;
     case ui::AlertLevel::Note: box.setIcon(QMessageBox::Information); break;

@@ -62,6 +62,7 @@ private:
     void forgetSubtree(const ui::Control& control);
     void refreshSubtree(ui::Control& control);
     void refreshWindow(ui::Window& window);
+    void placeOverOwner(ui::Window& window);
 
     QApplication& app_;
     bool attached_ = false;
@@ -70,6 +71,7 @@ private:
     std::map<const ui::Window*, QWidget*> windows_;
     std::map<const ui::Control*, QWidget*> widgets_;
     std::map<const ui::Window*, QEventLoop*> loops_;
+    std::vector<ui::Window*> shown_;  // windows with widgets, last shown last
     std::map<ui::TimerID, std::unique_ptr<QTimer>> timers_;
     ui::TimerID nextTimer_ = 1;
     std::vector<std::string> helpFolders_;

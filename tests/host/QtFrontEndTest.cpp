@@ -266,6 +266,58 @@ TEST_F(QtFrontEndTest, MenusShowAsTheModelHasThem) {
     }
 }
 
+// Dialogs opened over the window: where they open, where the keyboard goes after them,
+// and that their widgets go with them.
+TEST_F(QtFrontEndTest, DialogsOpenOverTheirWindowAndLeaveNothingBehind) {
+    auto& app = ui::Application::shared();
+    window->setFrame(ui::Rect::fromSize(100, 80, 640, 520));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // earlier tests' windows
+    const auto before = QApplication::topLevelWidgets().size();
+    for (int round = 0; round < 2; ++round) {
+        ui::Window* dialog = app.createWindow("Modal", ui::Rect::fromSize(0, 0, 200, 100));
+        ui::createControl(dialog->root(), ControlKind::PushButton, {kSig, 1}, ui::Rect::fromSize(10, 10, 80, 24));
+        QTimer::singleShot(0, [&] {
+            EXPECT_EQ(dialog->frame(), ui::Rect::fromSize(320, 290, 200, 100));
+            EXPECT_EQ(frontEnd->widgetFor(*dialog)->geometry(), QRect(320, 290, 200, 100));
+            app.quitModalLoop(*dialog);
+        });
+        app.runModalLoop(*dialog);
+        app.disposeWindow(dialog);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(QApplication::topLevelWidgets().size(), before) << "round " << round;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frontEnd->widgetFor(*window), 1000)) << "round " << round;
+    }
+    // A window placed by its maker stays where it was put.
+    ui::Window* placed = app.createWindow("Placed", ui::Rect::fromSize(5, 6, 200, 100));
+    placed->show();
+    EXPECT_EQ(placed->frame(), ui::Rect::fromSize(5, 6, 200, 100));
+    app.disposeWindow(placed);
+
+    // An alert sits over the front window.
+    QTimer::singleShot(0, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->parentWidget(), frontEnd->widgetFor(*window));
+        box->buttons().front()->click();
+    });
+    ui::AlertRequest r;
+    r.title = "Header";
+    r.buttons = {"OK"};
+    EXPECT_EQ(app.alert(r), 0);
+}
+
+TEST_F(QtFrontEndTest, HiddenWindowShowsTheModelAgainWhenShown) {
+    QPointer<QWidget> first = frontEnd->widgetFor(*window);
+    window->hide();
+    controls[ControlKind::PushButton]->setTitle("Changed while hidden");
+    window->show();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_TRUE(widget<QPushButton>(ControlKind::PushButton));
+    EXPECT_EQ(widget<QPushButton>(ControlKind::PushButton)->text(), "Changed while hidden");
+    EXPECT_TRUE(widget<QPushButton>(ControlKind::PushButton)->isVisible());
+}
+
 TEST_F(QtFrontEndTest, ReturnAndEscapeReachTheDefaultAndCancelButtons) {
     Control* cancel = ui::createControl(window->root(), ControlKind::PushButton, {kSig, 50}, ui::Rect::fromSize(0, 480, 80, 24));
     cancel->setCommand(FourCC("not!"));
