@@ -271,7 +271,8 @@ void QtFrontEnd::quitModal(ui::Window& window) {
 int QtFrontEnd::alert(const ui::AlertRequest& r) {
     // Over the window in front, which gets the keyboard back when the alert is answered.
     ui::Window* front = ui::Application::shared().frontWindow();
-    QMessageBox box(front ? widgetFor(*front) : nullptr);
+    QPointer<QWidget> owner = front ? widgetFor(*front) : nullptr;
+    QMessageBox box(owner);
     switch (r.level) {
     case ui::AlertLevel::Plain: box.setIcon(QMessageBox::NoIcon); break;
     case ui::AlertLevel::Note: box.setIcon(QMessageBox::Information); break;
@@ -289,6 +290,7 @@ int QtFrontEnd::alert(const ui::AlertRequest& r) {
     if (r.defaultButton >= 0 && std::size_t(r.defaultButton) < buttons.size()) box.setDefaultButton(buttons[std::size_t(r.defaultButton)]);
     if (r.cancelButton >= 0 && std::size_t(r.cancelButton) < buttons.size()) box.setEscapeButton(buttons[std::size_t(r.cancelButton)]);
     box.exec();
+    if (owner) owner->activateWindow();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return int(i);
     return r.cancelButton >= 0 ? r.cancelButton : r.defaultButton;

@@ -304,6 +304,7 @@ TEST_F(QtFrontEndTest, DialogsOpenOverTheirWindowAndLeaveNothingBehind) {
     r.title = "Header";
     r.buttons = {"OK"};
     EXPECT_EQ(app.alert(r), 0);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frontEnd->widgetFor(*window), 1000));
 }
 
 TEST_F(QtFrontEndTest, HiddenWindowShowsTheModelAgainWhenShown) {
