@@ -160,6 +160,7 @@ void QtFrontEnd::windowClosed(ui::Window& window) {
         w->deleteLater();  // its own signal may be running
     }
     std::erase(shown_, &window);
+    modelFocus_.erase(&window);
     if (auto it = loops_.find(&window); it != loops_.end()) it->second->quit();
     // The keyboard goes back to the window the closed one was opened over.
     if (!shown_.empty())
@@ -188,6 +189,12 @@ void QtFrontEnd::windowChanged(ui::Window& window) {
     for (auto& [control, widget] : widgets_)
         if (auto* b = qobject_cast<QPushButton*>(widget); b && control->window() == &window)
             b->setDefault(control == window.defaultButton());
+    // Where the model moves the keyboard focus, the widget takes it; the person's own
+    // moves between fields stay as long as the model's focus does not change.
+    if (auto [it, added] = modelFocus_.try_emplace(&window, nullptr); added || it->second != window.focus()) {
+        it->second = window.focus();
+        if (QWidget* focused = window.focus() ? widgetFor(*window.focus()) : nullptr) focused->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void QtFrontEnd::controlAdded(ui::Control& control) {

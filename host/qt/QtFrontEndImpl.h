@@ -72,6 +72,7 @@ private:
     std::map<const ui::Control*, QWidget*> widgets_;
     std::map<const ui::Window*, QEventLoop*> loops_;
     std::vector<ui::Window*> shown_;  // windows with widgets, last shown last
+    std::map<const ui::Window*, const ui::Control*> modelFocus_;  // the model's focus last shown
     std::map<ui::TimerID, std::unique_ptr<QTimer>> timers_;
     ui::TimerID nextTimer_ = 1;
     std::vector<std::string> helpFolders_;

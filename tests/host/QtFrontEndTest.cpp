@@ -307,6 +307,21 @@ TEST_F(QtFrontEndTest, DialogsOpenOverTheirWindowAndLeaveNothingBehind) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(frontEnd->widgetFor(*window), 1000));
 }
 
+TEST_F(QtFrontEndTest, KeyboardFocusFollowsTheModelWhenItMoves) {
+    QWidget* top = frontEnd->widgetFor(*window);
+    QWidget* field = widget<QLineEdit>(ControlKind::EditText);
+    QWidget* combo = widget<QComboBox>(ControlKind::ComboBox);
+    window->setFocus(controls[ControlKind::EditText]);
+    EXPECT_EQ(top->focusWidget(), field);
+    // The person moves on; an unrelated change of the window leaves the focus with them.
+    combo->setFocus();
+    window->setTitle("Retitled");
+    EXPECT_EQ(top->focusWidget(), combo);
+    window->setFocus(controls[ControlKind::ComboBox]);
+    window->setFocus(controls[ControlKind::EditText]);
+    EXPECT_EQ(top->focusWidget(), field);
+}
+
 TEST_F(QtFrontEndTest, HiddenWindowShowsTheModelAgainWhenShown) {
     QPointer<QWidget> first = frontEnd->widgetFor(*window);
     window->hide();
