@@ -7,6 +7,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <string_view>
 
 #include "platform/graphics/Icns.h"
 
@@ -61,14 +62,52 @@ const char* loaderTypeFor(std::span<const std::uint8_t> b) {
     return nullptr;
 }
 
+// Pictures larger than this are refused before their pixels are allocated.
+constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+
+std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+           std::uint32_t(b[at + 3]) << 24;
+}
+
+// The BMP loader sizes its header buffer from the file before checking it, so a damaged
+// header could ask for gigabytes: only the header sizes the format defines are accepted,
+// with the pixels starting inside the data.
+bool plausibleBmp(std::span<const std::uint8_t> b) {
+    if (b.size() < 26) return false;
+    const std::uint32_t pixels = le32(b, 10), header = le32(b, 14);
+    const bool knownHeader = header == 12 || header == 16 || header == 40 || header == 52 || header == 56 ||
+                             header == 64 || header == 108 || header == 124;
+    return knownHeader && 14 + std::size_t(header) <= b.size() && pixels <= b.size();
+}
+
 ImageRef decodeWithPixbuf(std::span<const std::uint8_t> bytes, std::string* error) {
-    GdkPixbufLoader* typed = nullptr;
-    if (const char* type = loaderTypeFor(bytes)) typed = gdk_pixbuf_loader_new_with_type(type, nullptr);
+    const char* type = loaderTypeFor(bytes);
+    if (type && std::string_view(type) == "bmp" && !plausibleBmp(bytes)) {
+        if (error) *error = "damaged BMP header";
+        return nullptr;
+    }
+    GdkPixbufLoader* typed = type ? gdk_pixbuf_loader_new_with_type(type, nullptr) : nullptr;
     std::unique_ptr<GdkPixbufLoader, GObjectUnref> loader(typed ? typed : gdk_pixbuf_loader_new());
+    // A loader announces the size before it allocates the pixels; an oversized picture is
+    // shrunk to nothing there and refused afterwards.
+    bool tooLarge = false;
+    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* l, gint w, gint h, gpointer flag) {
+                         if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels) {
+                             *static_cast<bool*>(flag) = true;
+                             gdk_pixbuf_loader_set_size(l, 1, 1);
+                         }
+                     }),
+                     &tooLarge);
     GError* err = nullptr;
     bool ok = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &err);
     // close() must run even after a failed write, or the loader warns when finalised.
     ok = gdk_pixbuf_loader_close(loader.get(), ok ? &err : nullptr) && ok;
+    if (tooLarge) {
+        if (err) g_error_free(err);
+        if (error) *error = "picture larger than " + std::to_string(kMaxPixels) + " pixels";
+        return nullptr;
+    }
     if (!ok) {
         if (error) *error = err ? err->message : "image data not recognised";
         if (err) g_error_free(err);

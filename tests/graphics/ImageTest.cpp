@@ -109,6 +109,45 @@ TEST(ImageTest, MalformedContainersAreRefused) {
     EXPECT_EQ(decodeImage(Bytes{}), nullptr);
 }
 
+// A BMP whose headers declare w x h pixels of 24 bits, followed by a little pixel data.
+Bytes makeBmpHeader(std::uint32_t headerSize, std::uint32_t pixelOffset, std::int32_t w, std::int32_t h) {
+    auto le = [](Bytes& b, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    Bytes b{'B', 'M'};
+    le(b, 14 + 40 + 64, 4);
+    le(b, 0, 4);
+    le(b, pixelOffset, 4);
+    le(b, headerSize, 4);
+    le(b, std::uint32_t(w), 4);
+    le(b, std::uint32_t(h), 4);
+    le(b, 1, 2);
+    le(b, 24, 2);
+    b.resize(14 + 40 + 64, 0);
+    return b;
+}
+
+TEST(ImageTest, DamagedOrHugePicturesAreRefusedBeforeTheirPixelsAreAllocated) {
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* error;
+    } cases[] = {
+        {"header size from garbage", makeBmpHeader(0xA5A5A5A5, 54, 2, 2), "damaged BMP header"},
+        {"pixels past the data", makeBmpHeader(40, 0x7FFFFFFF, 2, 2), "damaged BMP header"},
+        {"400 million pixels", makeBmpHeader(40, 54, 20000, 20000), "picture larger than"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(decodeImage(c.bytes, &error), nullptr) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+    std::string error;
+    auto small = decodeImage(makeBmpHeader(40, 54, 2, 2), &error);
+    ASSERT_NE(small, nullptr) << error;
+    EXPECT_EQ(small->width(), 2);
+}
+
 TEST(ImageTest, CentringTruncatesHalfOffsetsTowardsZero) {
     auto img = decodeImage(makePng(4, 4, 1, 1, 1));
     ASSERT_NE(img, nullptr);
