@@ -185,6 +185,8 @@ void QtFrontEnd::windowChanged(ui::Window& window) {
     if (!w) return;
     w->setWindowTitle(q(window.title()));
     ui::Rect f = window.frame();
+    // The model lays its controls out for this size only: the person cannot resize it.
+    w->setFixedSize(std::max(f.width(), 1), std::max(f.height(), 1));
     w->setGeometry(f.left, f.top, std::max(f.width(), 1), std::max(f.height(), 1));
     for (auto& [control, widget] : widgets_)
         if (auto* b = qobject_cast<QPushButton*>(widget); b && control->window() == &window)

@@ -131,6 +131,9 @@ protected:
 TEST_F(QtFrontEndTest, EveryControlKindShowsAsAWidgetAtItsFrame) {
     ASSERT_TRUE(frontEnd->widgetFor(*window));
     EXPECT_EQ(frontEnd->widgetFor(*window)->windowTitle(), "Every kind");
+    // The window keeps the size its controls were laid out for.
+    EXPECT_EQ(frontEnd->widgetFor(*window)->minimumSize(), QSize(640, 520));
+    EXPECT_EQ(frontEnd->widgetFor(*window)->maximumSize(), QSize(640, 520));
     for (const auto& k : kKinds) {
         QWidget* w = frontEnd->widgetFor(*controls[k.kind]);
         ASSERT_TRUE(w) << controls[k.kind]->kindName();
