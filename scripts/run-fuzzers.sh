@@ -4,9 +4,13 @@
 # fuzz/<name>/make-corpus.sh writes into a folder, and from the folders listed in
 # fuzz/<name>/seeds (one path per line, relative to the repository); a *.dict file is
 # passed as its dictionary and lsan.supp as LeakSanitizer suppressions.
+# The mutation seed is fixed (ARD_FUZZ_SEED, default 1) so that a run explores the same
+# inputs each time, and a slower machine a prefix of them: set another seed, or 0 for a
+# random one, to search further.
 set -uo pipefail
 build=$1
 seconds=${2:-30}
+seed=${ARD_FUZZ_SEED:-1}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,12 +24,12 @@ run_one() {  # folder executable
   [ -d "$dir/corpus" ] && cp -r "$dir/corpus/." "$corpus/"
   [ -x "$dir/make-corpus.sh" ] && "$dir/make-corpus.sh" "$corpus" >/dev/null 2>&1
   if [ -f "$dir/seeds" ]; then
-    while read -r seed; do [ -n "$seed" ] && cp -r "$root/$seed/." "$corpus/" 2>/dev/null; done <"$dir/seeds"
+    while read -r folder; do [ -n "$folder" ] && cp -r "$root/$folder/." "$corpus/" 2>/dev/null; done <"$dir/seeds"
   fi
   for dict in "$dir"/*.dict; do [ -f "$dict" ] && args+=("-dict=$dict"); done
   local lsan="detect_leaks=1"
   [ -f "$dir/lsan.supp" ] && lsan="suppressions=$dir/lsan.supp"
-  if LSAN_OPTIONS=$lsan "$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 "${args[@]}" "$corpus" \
+  if LSAN_OPTIONS=$lsan "$exe" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 "${args[@]}" "$corpus" \
       >"$log" 2>&1; then
     echo "fuzz $name: clean ($(grep -o 'Done [0-9]* runs' "$log" | tail -1))"
   else
