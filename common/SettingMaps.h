@@ -56,8 +56,10 @@ inline constexpr SettingMap CoverSidesSimplexImagedMap[] = {
 inline constexpr SettingMap InsertOptionMap[] = {
     {"After Page", 1, {}, nullptr, false}, {"SpecialPageSummaryBefore1", 2, {}, nullptr, false},
     {nullptr, 0, {}, nullptr, false}};
+// Two distinct values, so that the stored order reads back as the entry chosen and the
+// order a ticket without the item reads as (2) is one of the entries.
 inline constexpr SettingMap BookletLayoutOrderMap[] = {
-    {"RightToLeft", fourCharValue("Tujn"), {}, nullptr, false}, {"LeftToRight", fourCharValue("Tujn"), {}, nullptr, false},
+    {"RightToLeft", 1, {}, nullptr, false}, {"LeftToRight", 2, {}, nullptr, false},
     {nullptr, 0, {}, nullptr, false}};
 inline constexpr SettingMap PageBordersMap[] = {
     {"No Page Borders", 1, {}, nullptr, false}, {"Draw Page Borders", 2, {}, nullptr, false},

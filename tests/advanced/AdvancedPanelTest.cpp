@@ -30,6 +30,19 @@ protected:
     TestHost host;
 };
 
+TEST_F(AdvancedPanel, EachBookletOrderReadsBackAsTheEntryChosen) {
+    // Without the item the pop-up shows the entry of order 2, not nothing.
+    EXPECT_EQ(host.find(kBookletPopup)->value(), 2);
+    for (int item : {1, 2}) {
+        host.driver().chooseByIndex(kBookletPopup, item);
+        host.play();
+        ASSERT_EQ(host.writeTicket(), noErr);
+        host.find(kBookletPopup)->setValue(item == 1 ? 2 : 1);
+        ASSERT_EQ(host.readTicket(), noErr);
+        EXPECT_EQ(host.find(kBookletPopup)->value(), item);
+    }
+}
+
 TEST_F(AdvancedPanel, BookletOrderIsTwoWhenTheTicketHasNone) {
     ASSERT_EQ(host.writeTicket(), noErr);
     std::int32_t order = 0;
