@@ -43,8 +43,12 @@ std::string readCode(AccountingContext& context, CodeField field) {
     return text;
 }
 
+// Shows the limits of a refused code, then puts the keyboard into its field so that the
+// person can type the code at once.
 void alertLimits(const AccountingContext& context, const char* header, const char* message, CodeField field) {
     ShowAccountingAlert(context, header, message, kCodeFields[field].minLength, kCodeFields[field].maxLength);
+    ui::Control* control = context.codeField(field);
+    if (control && control->window() && control->isEffectivelyEnabled()) control->window()->setFocus(control);
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ TEST_F(AccountingPanel, AccountOnlyWithoutAccountIDRefusesPrint) {
     ASSERT_EQ(driver.alerts().size(), 1u);
     EXPECT_EQ(driver.alerts()[0].title, text("Default Codes Required Header"));
     EXPECT_EQ(driver.alerts()[0].message, text("Default Codes Required Message", {1, 32}));
+    // The keyboard goes to the code that is missing.
+    ASSERT_NE(dialog->focus(), nullptr);
+    EXPECT_EQ(dialog->focus()->id(), tpde(406));
 
     driver.type(tpde(406), "4711");
     EXPECT_TRUE(clickPrint());
