@@ -145,9 +145,12 @@ void PrintDialog::build() {
     for (std::size_t i = 0; i < extensions_.size(); ++i) {
         std::uint32_t w = std::min<std::uint32_t>(extensions_[i]->maxWidth(), std::uint32_t(paneWidth));
         std::uint32_t h = std::min<std::uint32_t>(extensions_[i]->maxHeight(), std::uint32_t(paneHeight));
+        // A pane narrower than the dialog sits in its middle.
+        const int paneW = w ? int(w) : paneWidth;
         Control* pane = ui::createControl(root, ControlKind::UserPane,
                                           {kDialogSignature, kExtensionPaneBase + std::int32_t(i) + 1},
-                                          Rect::fromSize(kMargin, kHeaderHeight, w ? int(w) : paneWidth, h ? int(h) : paneHeight));
+                                          Rect::fromSize(kMargin + (paneWidth - paneW) / 2, kHeaderHeight, paneW,
+                                                         h ? int(h) : paneHeight));
         panes_.push_back(pane);
     }
     Control* summary = ui::createControl(root, ControlKind::UserPane, {kDialogSignature, kSummaryPane}, paneFrame);
