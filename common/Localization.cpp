@@ -94,7 +94,7 @@ std::string padded(std::string text, const Conversion& c) {
     return c.flags.find('-') != std::string::npos ? text + pad : pad + text;
 }
 
-// A numeric conversion through snprintf with a specification built here, never the
+// A numeric conversion through snprintf with a conversion text built here, never the
 // caller's text, so that the format cannot reach past its arguments.
 template <class T>
 std::string printed(const Conversion& c, const char* length, char conversion, T value) {

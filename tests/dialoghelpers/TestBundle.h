@@ -15,7 +15,7 @@
 
 namespace ard::test {
 
-struct TestBundleSpec {
+struct TestBundleContents {
     std::string name;  // folder name, unique per test
     std::map<std::string, Value> info;
     std::map<std::string, std::string> strings;  // en.lproj/Localizable.strings
@@ -25,17 +25,17 @@ inline std::string TestBundleRoot(const std::string& name) {
     return ::testing::TempDir() + "dialoghelpers-" + std::to_string(::getpid()) + "-" + name + ".plugin";
 }
 
-inline std::shared_ptr<Bundle> MakeTestBundle(const TestBundleSpec& spec) {
+inline std::shared_ptr<Bundle> MakeTestBundle(const TestBundleContents& contents) {
     namespace fs = std::filesystem;
-    std::string root = TestBundleRoot(spec.name);
+    std::string root = TestBundleRoot(contents.name);
     fs::remove_all(root);
     fs::create_directories(root + "/Contents/Resources/en.lproj");
     auto info = Dictionary::create();
-    info->set("CFBundleIdentifier", std::string("com.tarvo.test." + spec.name));
-    for (const auto& [k, v] : spec.info) info->set(k, v);
+    info->set("CFBundleIdentifier", std::string("com.tarvo.test." + contents.name));
+    for (const auto& [k, v] : contents.info) info->set(k, v);
     EXPECT_TRUE(plist::writeFile(root + "/Contents/Info.plist", Value(info)));
     auto strings = Dictionary::create();
-    for (const auto& [k, v] : spec.strings) strings->set(k, v);
+    for (const auto& [k, v] : contents.strings) strings->set(k, v);
     EXPECT_TRUE(plist::writeFile(root + "/Contents/Resources/en.lproj/Localizable.strings", Value(strings)));
     std::string error;
     auto bundle = Bundle::open(root, &error);
