@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
-
 #include "common/InstalledFeatures.h"
 #include "common/SettingMaps.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PopupButton.h"
+#include "tests/ppd/PPDTestSupport.h"
 
 using namespace ard;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,21 +14,16 @@ namespace {
 class FeatureScope {
 public:
     explicit FeatureScope(bool faxInstalled) {
-        std::ifstream in(std::string(ARD_SOURCE_DIR) + "/examples/ppd/Ardenta7110.ppd");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string ppd = std::regex_replace(text.str(), std::regex("\\*DefaultTRFax: \\w+"),
-                                             faxInstalled ? "*DefaultTRFax: True" : "*DefaultTRFax: False");
-        path_ = fs::temp_directory_path() / ("ard-maps-" + std::to_string(::getpid()) + ".ppd");
-        std::ofstream(path_) << ppd;
-        ppd_.reset(ppdOpenFile(path_.c_str()));
+        const std::string path = test::PPDVariant(
+            "Ardenta7110.ppd", {{"*DefaultTRFax:", faxInstalled ? "*DefaultTRFax: True" : "*DefaultTRFax: False"}},
+            "settingmaps.ppd");
+        ppd_.reset(ppdOpenFile(path.c_str()));
         UnloadInstallableOptions();
         LoadInstallableOptions(ppd_.get(), InstalledFeatures);
     }
     ~FeatureScope() { UnloadInstallableOptions(); }
 
 private:
-    fs::path path_;
     PpdFile ppd_;
 };
 
