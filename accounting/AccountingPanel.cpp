@@ -119,7 +119,7 @@ OSStatus Initialize(PDEContext context, uint32_t* flags, PDEHostRef hostRef, PDE
     if (OSStatus hook = TarvoPDEInitialize(context, flags, hostRef, parentPane, session); hook != noErr) return hook;
     auto* ctx = asContext(context);
     if (!ctx || !session || !parentPane) return kPMInvalidPDEContext;
-    ctx->parentPane = reinterpret_cast<ui::Control*>(parentPane);
+    ctx->parentPane = plugin::fromC(parentPane);
     ctx->session = plugin::fromC(session);
     ctx->mode = kPanelMode;
     ctx->dialogWindow = ctx->parentPane->window();

@@ -11,6 +11,7 @@
 #include "common/SettingMaps.h"
 #include "common/TicketAccess.h"
 #include "platform/core/Status.h"
+#include "platform/plugin/Boundary.h"
 #include "platform/ui/Control.h"
 #include "shell/BuiltInPanel.h"
 
@@ -63,7 +64,7 @@ OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize);
 OSStatus Initialize(PDEContext context, uint32_t*, PDEHostRef, PDEControlRef parentView, PMPrintSession session) {
     auto* ctx = asContext(context);
     if (!ctx) return kPMInvalidPDEContext;
-    ctx->parentView = reinterpret_cast<ui::Control*>(parentView);
+    ctx->parentView = plugin::fromC(parentView);
     ctx->ppd = PPDGetCurrent();
     return Sync(context, session, 1);
 }

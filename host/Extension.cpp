@@ -9,8 +9,6 @@ namespace {
 
 PDEIUnknownTable* unknownTable(void* instance) { return *static_cast<PDEIUnknownTable**>(instance); }
 
-PDEControlRef toC(ui::Control& control) { return reinterpret_cast<PDEControlRef>(&control); }
-
 std::string bundleNameOf(const std::string& path) {
     std::string p = path;
     while (!p.empty() && p.back() == '/') p.pop_back();
@@ -106,7 +104,7 @@ OSStatus Extension::prologue() {
 OSStatus Extension::initialize(ui::Control& parentPane, print::PrintSession& session) {
     if (!allowed(ProtocolCall::Initialize)) return kPMInvalidPDEContext;
     initializeStatus_ =
-        interface_->operations->Initialize(context_, &hostFlags_, this, toC(parentPane), plugin::toC(&session));
+        interface_->operations->Initialize(context_, &hostFlags_, this, plugin::toC(&parentPane), plugin::toC(&session));
     initialized_ = true;
     available_ = initializeStatus_ == noErr;
     if (!available_) check_.initializeFailed();

@@ -38,8 +38,6 @@ constexpr const char* kColorOptionsGetter = "GetColorOptionPanelInterface";
 constexpr const char* kColorOptionsBundle = "/Library/Printers/Tarvo/PDEs/ColorOptions.plugin";
 
 TrellanContext* asContext(PDEContext c) { return static_cast<TrellanContext*>(c); }
-ui::Control* asControl(PDEControlRef c) { return reinterpret_cast<ui::Control*>(c); }
-PDEControlRef toC(ui::Control* c) { return reinterpret_cast<PDEControlRef>(c); }
 
 // Looks a getter up by exported name: the colour-options getter in its own bundle, every
 // other one in the shell's bundle.
@@ -142,7 +140,7 @@ OSStatus Initialize(PDEContext context, uint32_t* flags, PDEHostRef hostRef, PDE
     TDPInitialize();
     LoadInstallableOptions(ppd, InstalledFeatures);
 
-    ctx->parentPane = asControl(parentPane);
+    ctx->parentPane = plugin::fromC(parentPane);
     ctx->session = plugin::fromC(session);
     ui::Window* dialog = ctx->dialogWindow();
     if (dialog) {
@@ -179,7 +177,7 @@ OSStatus Initialize(PDEContext context, uint32_t* flags, PDEHostRef hostRef, PDE
         pane->setVisible(false, false);
         record.userPane = pane;
         if (record.operations.Initialize)
-            record.operations.Initialize(record.context, flags, hostRef, toC(pane), session);
+            record.operations.Initialize(record.context, flags, hostRef, plugin::toC(pane), session);
     }
     return Sync(context, session, true);
 }

@@ -3,6 +3,7 @@
 
 #include "common/DialogHelpers.h"
 #include "platform/core/Status.h"
+#include "platform/plugin/Boundary.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Window.h"
 #include "shell/Shell.h"
@@ -10,7 +11,6 @@
 namespace ard::shell {
 
 namespace {
-PMPrintSession toC(print::PrintSession* s) { return reinterpret_cast<PMPrintSession>(s); }
 
 // Panel index + step, wrapping at both ends.
 std::int32_t neighbour(const TrellanContext& ctx, std::int32_t step) {
@@ -32,7 +32,7 @@ const ui::Event* gEventPassedOn = nullptr;
 }  // namespace
 
 void selectPanel(TrellanContext& ctx, std::int32_t index) {
-    PMPrintSession session = toC(ctx.session);
+    PMPrintSession session = plugin::toC(ctx.session);
     const PanelRecord* outgoing = nullptr;
     for (const auto& record : ctx.panels)
         if (record.tabIndex == lastTabIndex) outgoing = &record;

@@ -81,7 +81,7 @@ void AccountingHost::initialize() {
     ASSERT_EQ(ops->Prologue(&context, &creator, &kind, &title, &maxWidth, &maxHeight), noErr);
     ASSERT_TRUE(context);
     EXPECT_EQ(creator, FourCC("pde ").value);
-    initializeStatus = ops->Initialize(context, &flags, nullptr, reinterpret_cast<PDEControlRef>(pane),
+    initializeStatus = ops->Initialize(context, &flags, nullptr, plugin::toC(pane),
                                        plugin::toC(session.get()));
 }
 
