@@ -1,6 +1,6 @@
 #include "accounting/AccountingCodes.h"
 
-#include "common/TicketAccess.h"
+#include "common/ticket/TicketAccess.h"
 
 namespace ard::accounting {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "accounting/AccountingCodes.h"
-#include "common/ImageImportManager.h"
-#include "common/InputLimits.h"
+#include "common/dialogs/ImageImportManager.h"
+#include "common/dialogs/InputLimits.h"
 #include "platform/core/Bundle.h"
 #include "platform/print/PrintSession.h"
 #include "platform/ui/EventTarget.h"

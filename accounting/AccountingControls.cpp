@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "common/DialogHelpers.h"
-#include "common/Localization.h"
-#include "common/SettingMaps.h"
+#include "common/dialogs/DialogHelpers.h"
+#include "common/dialogs/Localization.h"
+#include "common/ticket/SettingMaps.h"
 #include "platform/ui/EditText.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Window.h"

@@ -1,7 +1,7 @@
 // The accounting bundle's factory: the same entry shape as the main bundle, with the
 // accounting panel's seven operations.
 #include "accounting/AccountingPanel.h"
-#include "common/PluginEntry.h"
+#include "common/entry/PluginEntry.h"
 
 namespace {
 constexpr const char* kAccountingFactoryUUID = "43B48260-BC79-4C91-A555-6E7DBA634CD2";

@@ -2,7 +2,7 @@
 
 #include "accounting/AccountingControls.h"
 #include "accounting/AccountingValidation.h"
-#include "common/Localization.h"
+#include "common/dialogs/Localization.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/Localization.h"
+#include "common/dialogs/Localization.h"
 #include "platform/ui/Application.h"
 
 namespace ard::accounting {

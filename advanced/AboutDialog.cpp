@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/Localization.h"
-#include "common/TicketAccess.h"
+#include "common/dialogs/Localization.h"
+#include "common/ticket/TicketAccess.h"
 #include "platform/core/Bundle.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "common/PPDHandle.h"
+#include "common/ppd/PPDHandle.h"
 #include "platform/core/Bundle.h"
 #include "platform/ui/EventTarget.h"
 

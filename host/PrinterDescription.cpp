@@ -2,7 +2,7 @@
 
 #include <cups/cups.h>
 
-#include "common/PPDHandle.h"
+#include "common/ppd/PPDHandle.h"
 #include <unistd.h>
 
 #include <memory>

@@ -2,14 +2,14 @@
 
 #include <new>
 
-#include "common/DialogHelpers.h"
-#include "common/ImageImportManager.h"
-#include "common/Localization.h"
-#include "common/PPDAccess.h"
-#include "common/PPDMenus.h"
-#include "common/PluginEntry.h"
-#include "common/SettingMaps.h"
-#include "common/TicketAccess.h"
+#include "common/dialogs/DialogHelpers.h"
+#include "common/dialogs/ImageImportManager.h"
+#include "common/dialogs/Localization.h"
+#include "common/ppd/PPDAccess.h"
+#include "common/ppd/PPDMenus.h"
+#include "common/entry/PluginEntry.h"
+#include "common/ticket/SettingMaps.h"
+#include "common/ticket/TicketAccess.h"
 #include "platform/core/Status.h"
 #include "platform/plugin/Boundary.h"
 #include "platform/ui/Control.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/PPDHandle.h"
+#include "common/ppd/PPDHandle.h"
 #include "platform/core/Bundle.h"
 #include "platform/plugin/PDEInterface.h"
 #include "platform/ui/EventTarget.h"

@@ -6,7 +6,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/Value.h"
-#include "common/SettingMaps.h"
+#include "common/ticket/SettingMaps.h"
 
 namespace ard {
 

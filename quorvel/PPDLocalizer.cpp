@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/PPDEncoding.h"
+#include "common/ppd/PPDEncoding.h"
 
 // The PPD interface is deprecated in libcups but is the interface this code is about.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

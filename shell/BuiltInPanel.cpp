@@ -1,6 +1,6 @@
 #include "shell/BuiltInPanel.h"
 
-#include "common/TicketAccess.h"
+#include "common/ticket/TicketAccess.h"
 #include "platform/core/Status.h"
 #include "platform/plugin/Boundary.h"
 #include "platform/ui/Application.h"

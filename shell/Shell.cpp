@@ -6,11 +6,11 @@
 #include <cstring>
 #include <new>
 
-#include "common/DeviceProfile.h"
-#include "common/DialogHelpers.h"
-#include "common/InstalledFeatures.h"
-#include "common/PPDAccess.h"
-#include "common/PluginEntry.h"
+#include "common/ppd/DeviceProfile.h"
+#include "common/dialogs/DialogHelpers.h"
+#include "common/ppd/InstalledFeatures.h"
+#include "common/ppd/PPDAccess.h"
+#include "common/entry/PluginEntry.h"
 #include "platform/core/Status.h"
 #include "platform/plugin/Boundary.h"
 #include "platform/plugin/PluginLoader.h"

@@ -10,7 +10,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/FourCC.h"
-#include "common/ImageImportManager.h"
+#include "common/dialogs/ImageImportManager.h"
 #include "platform/plugin/PDEInterface.h"
 #include "platform/print/PrintSession.h"
 #include "platform/ui/Event.h"

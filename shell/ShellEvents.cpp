@@ -1,7 +1,7 @@
 // Panel switching and the shell's event handler.
 #include <string>
 
-#include "common/DialogHelpers.h"
+#include "common/dialogs/DialogHelpers.h"
 #include "platform/core/Status.h"
 #include "platform/plugin/Boundary.h"
 #include "platform/ui/Control.h"

@@ -1,8 +1,8 @@
 // Functions of the main bundle that other code calls outside the protocol.
 #include <sys/stat.h>
 
-#include "common/PluginEntry.h"
-#include "common/TicketAccess.h"
+#include "common/entry/PluginEntry.h"
+#include "common/ticket/TicketAccess.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Status.h"
 #include "platform/plugin/Boundary.h"

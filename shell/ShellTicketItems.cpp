@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "common/PPDAccess.h"
-#include "common/TicketAccess.h"
+#include "common/ppd/PPDAccess.h"
+#include "common/ticket/TicketAccess.h"
 #include "platform/system/SystemConfiguration.h"
 #include "platform/ui/Utf8.h"
 #include "shell/Shell.h"

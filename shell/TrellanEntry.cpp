@@ -1,6 +1,6 @@
 // The main bundle's factory: answers the print-dialog-extension type with an instance
 // whose dialog-extension interface carries the shell's seven operations.
-#include "common/PluginEntry.h"
+#include "common/entry/PluginEntry.h"
 #include "shell/Shell.h"
 
 namespace {

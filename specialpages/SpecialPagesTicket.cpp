@@ -1,6 +1,6 @@
 #include "specialpages/SpecialPagesTicket.h"
 
-#include "common/TicketAccess.h"
+#include "common/ticket/TicketAccess.h"
 
 namespace ard {
 

@@ -1,7 +1,7 @@
 #include "specialpages/SpecialPagesUserNotification.h"
 
 
-#include "common/NumberFormat.h"
+#include "common/dialogs/NumberFormat.h"
 #include "platform/ui/Application.h"
 #include "specialpages/PageRanges.h"
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "common/PPDAccess.h"
-#include "common/TicketAccess.h"
+#include "common/ppd/PPDAccess.h"
+#include "common/ticket/TicketAccess.h"
 #include "specialpages/SpecialPageKeys.h"
 
 namespace ard {

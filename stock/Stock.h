@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/core/Value.h"
-#include "common/SettingMaps.h"
+#include "common/ticket/SettingMaps.h"
 
 namespace ard {
 

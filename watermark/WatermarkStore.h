@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/Preferences.h"
+#include "common/prefs/Preferences.h"
 #include "platform/core/Value.h"
 #include "watermark/WatermarkData.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "common/InstalledFeatures.h"
-#include "common/PPDAccess.h"
-#include "common/TicketAccess.h"
+#include "common/ppd/InstalledFeatures.h"
+#include "common/ppd/PPDAccess.h"
+#include "common/ticket/TicketAccess.h"
 #include "platform/core/Bundle.h"
 #include "platform/print/PrintSession.h"
 

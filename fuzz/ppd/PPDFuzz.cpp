@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "common/InstalledFeatures.h"
-#include "common/PPDAccess.h"
-#include "common/TicketAccess.h"
+#include "common/ppd/InstalledFeatures.h"
+#include "common/ppd/PPDAccess.h"
+#include "common/ticket/TicketAccess.h"
 #include "platform/print/PrintSession.h"
 
 extern "C" void InvokeLocalizedPPD(ppd_file_t* ppd);

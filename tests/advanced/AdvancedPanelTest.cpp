@@ -4,7 +4,7 @@
 #include "platform/print/Ticket.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
-#include "tests/shell/TestHost.h"
+#include "tests/support/TestHost.h"
 
 namespace ard::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/Ticket.h"
-#include "tests/shell/TestHost.h"
+#include "tests/support/TestHost.h"
 
 namespace ard::test {
 namespace {

@@ -40,7 +40,7 @@ trellan_folders = ["shell", "stock", "specialpages", "paperoutput", "watermark",
 checks = [
     ("Trellan", keys_in(sources(*trellan_folders), lookup)),
     ("Accounting", keys_in(sources("accounting"), lookup)),
-    ("Trellan", {k: p for k, p in keys_in([os.path.join(root, "common", "SettingMaps.h")], map_row).items()
+    ("Trellan", {k: p for k, p in keys_in([os.path.join(root, "common", "ticket", "SettingMaps.h")], map_row).items()
                  if k not in ("None", "Send User and Account", "Send User Only", "Send Account Only",
                               "Send Billing Only", "Send All")}),
     ("Accounting", {k: "AccountingSystemMap" for k in ("None", "Send User and Account", "Send User Only",

@@ -5,7 +5,7 @@
 
 #include "platform/print/Ticket.h"
 #include "platform/ui/Menu.h"
-#include "tests/shell/TestHost.h"
+#include "tests/support/TestHost.h"
 
 namespace ard::test {
 namespace {

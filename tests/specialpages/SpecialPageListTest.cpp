@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/TicketAccess.h"
+#include "common/ticket/TicketAccess.h"
 #include "platform/core/PropertyList.h"
 #include "specialpages/Cover.h"
 #include "specialpages/SpecialPageKeys.h"

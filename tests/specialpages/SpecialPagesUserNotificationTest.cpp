@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/NumberFormat.h"
+#include "common/dialogs/NumberFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "specialpages/PageRanges.h"
 #include "specialpages/SpecialPagesUserNotification.h"

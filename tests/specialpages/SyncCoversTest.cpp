@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/PPDAccess.h"
-#include "common/TicketAccess.h"
+#include "common/ppd/PPDAccess.h"
+#include "common/ticket/TicketAccess.h"
 #include "specialpages/SpecialPageKeys.h"
 #include "specialpages/SyncCovers.h"
 

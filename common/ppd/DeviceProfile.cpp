@@ -1,0 +1,105 @@
+#include "common/ppd/DeviceProfile.h"
+
+#include <functional>
+
+#include "common/ppd/PPDAccess.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/PropertyList.h"
+
+namespace ard {
+
+namespace {
+DictionaryRef gProfile;  // the root dictionary, or nullptr
+
+DictionaryRef Features() { return gProfile ? gProfile->getDictionary("Features") : nullptr; }
+
+ArrayRef FeaturesWhere(const std::function<bool(const Value&)>& matches, std::string_view property) {
+    ArrayRef out = Array::create();
+    DictionaryRef features = Features();
+    if (!features) return out;
+    for (const auto& [name, feature] : *features) {
+        DictionaryRef dict = feature.dictionary();
+        if (!dict) continue;
+        if (const Value* v = TDPGetFeatureProperty(dict, property); v && matches(*v)) out->append(dict);
+    }
+    return out;
+}
+
+const Value* SyntaxDefault(const DictionaryRef& syntax, std::string_view kind) {
+    DictionaryRef entry = syntax->getDictionary(kind);
+    return entry ? entry->get("Default") : nullptr;
+}
+}  // namespace
+
+void TDPInitialize() {
+    if (gProfile) return;
+    auto bundle = Bundle::findByIdentifier(kPPDMainBundleID);
+    if (!bundle) return;
+    std::string path = bundle->resourcePath(kDeviceProfileResource);
+    if (path.empty()) return;
+    auto result = plist::readFile(path);
+    if (result) gProfile = result.value->dictionary();
+}
+
+void TDPFinalize() { gProfile = nullptr; }
+
+DictionaryRef TDPGetFeature(std::string_view name) {
+    DictionaryRef features = Features();
+    return features ? features->getDictionary(name) : nullptr;
+}
+
+const Value* TDPGetFeatureProperty(const DictionaryRef& feature, std::string_view property) {
+    DictionaryRef properties = feature ? feature->getDictionary("Properties") : nullptr;
+    return properties ? properties->get(property) : nullptr;
+}
+
+const Value* TDPGetFeatureSyntax(const DictionaryRef& feature, std::string_view syntaxKind) {
+    DictionaryRef syntax = feature ? feature->getDictionary("Syntax") : nullptr;
+    return syntax ? syntax->get(syntaxKind) : nullptr;
+}
+
+bool TDPGetFeatureDefaultValue(const DictionaryRef& feature, std::string& syntaxKind, Value& value) {
+    DictionaryRef syntax = feature ? feature->getDictionary("Syntax") : nullptr;
+    if (!syntax) return false;
+    if (DictionaryRef keywords = syntax->getDictionary("Keyword")) {
+        for (const auto& [keyword, entry] : *keywords) {
+            DictionaryRef dict = entry.dictionary();
+            if (dict && dict->getBoolean("Default") == true) {
+                syntaxKind = "Keyword";
+                value = Value(keyword);
+                return true;
+            }
+        }
+    }
+    for (const char* kind : {"Name", "Number"}) {
+        if (const Value* d = SyntaxDefault(syntax, kind)) {
+            syntaxKind = kind;
+            value = *d;
+            return true;
+        }
+    }
+    return false;
+}
+
+ArrayRef TDPGetFeaturesWithProperty(std::string_view property) {
+    return FeaturesWhere([](const Value&) { return true; }, property);
+}
+
+ArrayRef TDPGetFeaturesWithPropertyAndValue(std::string_view property, const Value& value) {
+    return FeaturesWhere([&](const Value& v) { return v == value; }, property);
+}
+
+ArrayRef TDPGetKeywordsWithPropertyAndValue(const DictionaryRef& feature, std::string_view property,
+                                            const Value& value) {
+    ArrayRef out = Array::create();
+    const Value* syntax = TDPGetFeatureSyntax(feature, "Keyword");
+    DictionaryRef keywords = syntax ? syntax->dictionary() : nullptr;
+    if (!keywords) return out;
+    for (const auto& [keyword, entry] : *keywords) {
+        DictionaryRef dict = entry.dictionary();
+        if (const Value* v = TDPGetFeatureProperty(dict, property); v && *v == value) out->append(dict);
+    }
+    return out;
+}
+
+}  // namespace ard

@@ -1,0 +1,241 @@
+#include "common/prefs/Preferences.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/PropertyList.h"
+
+namespace ard {
+
+namespace {
+
+constexpr unsigned kSharedFolderMode = 02775;  // setgid: files inherit the folder's group
+constexpr unsigned kSharedFileMode = 0664;
+
+std::string environment(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// A bare file name; anything that could leave the folder is refused.
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// The root dictionary of a property-list document, or nullptr (with the parser's message)
+// when it does not parse or its root is not a dictionary.
+DictionaryRef parseDictionary(std::string_view bytes, const std::string& path, std::string* error) {
+    auto result = plist::parse(bytes, path);
+    if (!result) {
+        if (error) *error = result.error;
+        return nullptr;
+    }
+    if (!result.value->isDictionary()) {
+        if (error) *error = path + ": the top level is not a dictionary";
+        return nullptr;
+    }
+    return result.value->dictionary();
+}
+
+// Renames an unparsable file to NAME.YYYYmmdd-HHMMSS[-N].corrupt without replacing any
+// existing file, so that nothing a person wrote is lost when a new file replaces it.
+// Returns 0 or the errno value of the failure.
+int keepAside(const std::string& path, std::string* error) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (int n = 0; n < 100; ++n) {
+        std::string aside = path + "." + stamp + (n ? "-" + std::to_string(n) : "") + ".corrupt";
+        int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && errno == EINVAL) {  // file system without RENAME_NOREPLACE
+            rc = ::link(path.c_str(), aside.c_str());
+            if (rc == 0) ::unlink(path.c_str());
+        }
+        if (rc == 0) {
+            std::fprintf(stderr, "Kept the unreadable file %s aside as %s\n", path.c_str(), aside.c_str());
+            return 0;
+        }
+        if (errno != EEXIST) break;
+    }
+    int code = errno;
+    if (error) *error = path + ": cannot keep the unreadable file aside: " + std::strerror(code);
+    return code;
+}
+
+// Creates folder and its missing parents with mode (per-user folder).
+bool makeFolders(const std::string& folder, unsigned mode) {
+    for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
+        if (pos != folder.size() && folder[pos] != '/') continue;
+        std::string part = folder.substr(0, pos);
+        if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) errno = ENOTDIR;
+    return S_ISDIR(st.st_mode);
+}
+
+// An exclusive flock held for the object's lifetime.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kSharedFileMode);
+        if (fd_ < 0) return;
+        ::fchmod(fd_, kSharedFileMode);  // undo the umask; fails harmlessly on another's file
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool locked() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+SharedFileResult failure(int error, std::string message) {
+    return SharedFileResult{error ? error : EIO, false, std::move(message)};
+}
+
+}  // namespace
+
+std::optional<std::string> UserPreferencesFolder() {
+    if (auto dir = environment("ARD_USER_PREFERENCES_DIR"); !dir.empty()) return dir;
+    if (auto dir = environment("XDG_CONFIG_HOME"); !dir.empty() && dir[0] == '/') return dir;
+    if (auto home = environment("HOME"); !home.empty()) return home + "/.config";
+    return std::nullopt;
+}
+
+std::string ApplicationSupportRoot() {
+    auto root = environment("ARD_APPLICATION_SUPPORT_DIR");
+    return root.empty() ? "/var/lib" : root;
+}
+
+DictionaryRef CopyUserPreferences(const std::string& fileName) {
+    auto folder = UserPreferencesFolder();
+    if (!folder || !isPlainFileName(fileName)) return nullptr;
+    std::string path = *folder + "/" + fileName;
+    if (auto bytes = file::readAll(path))
+        if (auto dict = parseDictionary(*bytes, path, nullptr)) return dict;
+    return Dictionary::create();
+}
+
+bool WriteUserPreferences(const std::string& fileName, const Value& plist) {
+    auto folder = UserPreferencesFolder();
+    int error = 0;
+    std::string message;
+    if (!folder) {
+        error = ENOENT;
+        message = "no preferences folder: neither XDG_CONFIG_HOME nor HOME is set";
+    } else if (!isPlainFileName(fileName)) {
+        error = EINVAL;
+        message = "not a file name: \"" + fileName + "\"";
+    } else if (!makeFolders(*folder, 0700)) {
+        error = errno;
+        message = "cannot create the preferences folder " + *folder + ": " + std::strerror(error);
+    } else {
+        std::string path = *folder + "/" + fileName;
+        auto old = file::readAll(path);
+        if (old && !old->empty() && !parseDictionary(*old, path, nullptr)) error = keepAside(path, &message);
+        if (!error && !file::writeAtomically(path, plist::toXml(plist), &message)) error = errno;
+    }
+    if (!error) return true;
+    std::fprintf(stderr, "WriteUserPreferences(): %s\n", message.c_str());
+    std::fprintf(stderr, "WriteUserPreferences() failed (%d)\n", error);
+    return false;
+}
+
+std::optional<std::string> CopyPreferenceFileURL(const std::string& fileName) {
+    if (!isPlainFileName(fileName)) return std::nullopt;
+    std::string root = ApplicationSupportRoot();
+    struct stat st {};
+    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    std::string folder = root + "/Tarvo";
+    if (::lstat(folder.c_str(), &st) != 0) {
+        if (errno != ENOENT || (::mkdir(folder.c_str(), kSharedFolderMode) != 0 && errno != EEXIST)) {
+            std::fprintf(stderr, "CopyPreferenceFileURL(): cannot create the folder %s: %s\n", folder.c_str(),
+                         std::strerror(errno));
+            return std::nullopt;
+        }
+        // mkdir applies the umask; the folder must end up group-writable and not world-writable.
+        ::chmod(folder.c_str(), kSharedFolderMode);
+        if (const group* g = ::getgrnam(kSharedFolderGroup)) ::chown(folder.c_str(), uid_t(-1), g->gr_gid);
+        if (::lstat(folder.c_str(), &st) != 0) return std::nullopt;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "CopyPreferenceFileURL(): %s is not a folder; refusing to use it\n", folder.c_str());
+        return std::nullopt;
+    }
+    return folder + "/" + fileName;
+}
+
+std::optional<Value> CopyXMLData(const std::string& fileName) {
+    auto path = CopyPreferenceFileURL(fileName);
+    if (!path) return std::nullopt;
+    std::string error;
+    auto bytes = file::readAll(*path, &error, /*noFollow=*/true);
+    if (!bytes) {
+        if (errno != ENOENT) std::fprintf(stderr, "CopyXMLData(): %s\n", error.c_str());
+        return std::nullopt;
+    }
+    auto result = plist::parse(*bytes, *path);
+    if (!result) {
+        std::fprintf(stderr, "CopyXMLData()::CFPropertyListCreateFromXMLData() error: %s\n", result.error.c_str());
+        return std::nullopt;
+    }
+    return std::move(result.value);
+}
+
+SharedFileResult UpdateXMLData(const std::string& fileName,
+                               const std::function<bool(const DictionaryRef& root, bool readable)>& modify) {
+    auto path = CopyPreferenceFileURL(fileName);
+    if (!path) return failure(ENOENT, "no machine-wide folder for " + fileName + " in " + ApplicationSupportRoot());
+    std::string lockPath = path->substr(0, path->rfind('/') + 1) + "." + fileName + ".lock";
+    FileLock lock(lockPath);
+    if (!lock.locked()) return failure(errno, lockPath + ": cannot lock: " + std::strerror(errno));
+
+    std::string error;
+    DictionaryRef root;
+    bool corrupt = false;
+    if (auto bytes = file::readAll(*path, &error, /*noFollow=*/true)) {
+        root = parseDictionary(*bytes, *path, &error);
+        corrupt = !root && !bytes->empty();
+        if (corrupt)
+            std::fprintf(stderr, "CopyXMLData()::CFPropertyListCreateFromXMLData() error: %s\n", error.c_str());
+    } else if (errno != ENOENT) {
+        // A symbolic link or a file this user cannot read: never replace what we cannot see.
+        return failure(errno, error);
+    }
+    bool readable = root != nullptr;
+    if (!root) root = Dictionary::create();
+    if (!modify(root, readable)) return {};
+    if (corrupt)
+        if (int code = keepAside(*path, &error)) return failure(code, error);
+    file::WriteOptions options;
+    options.noFollowSymlinks = true;
+    options.mode = kSharedFileMode;
+    if (!file::writeAtomically(*path, plist::toXml(Value(root)), &error, options)) return failure(errno, error);
+    return SharedFileResult{0, true, {}};
+}
+
+}  // namespace ard
