@@ -2,12 +2,9 @@
 // sets) and the feed edge of the bypass tray, plus the button that opens the About dialog.
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <string>
 
-#include "common/ppd/PPDHandle.h"
-#include "platform/core/Bundle.h"
 #include "platform/ui/EventTarget.h"
+#include "shell/BuiltInPanel.h"
 
 namespace ard::ui {
 class Control;
@@ -22,12 +19,7 @@ inline constexpr std::int32_t kDefaultBookletOrder = 2;
 inline constexpr std::int32_t kDefaultOffset = 1;
 
 // Created zeroed by Prologue (offset excepted), freed by Terminate.
-struct _AdvancedContext {
-    bool opened = false;
-    std::shared_ptr<Bundle> bundle;
-    std::string title;
-    ui::Control* parentView = nullptr;
-    ppd_file_t* ppd = nullptr;
+struct _AdvancedContext : shell::PanelContext {
     std::int32_t bookletOrder = 0;  // a BookletLayoutOrderMap value
     std::int32_t banner = 0;        // "JCLBanner": 1 True, 0 False
     std::int32_t offset = kDefaultOffset;  // "Jog": 1 EndOfSet, 0 None

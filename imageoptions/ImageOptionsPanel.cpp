@@ -1,7 +1,5 @@
 #include "imageoptions/ImageOptionsPanel.h"
 
-#include <new>
-
 #include "common/dialogs/DialogHelpers.h"
 #include "common/dialogs/ImageImportManager.h"
 #include "common/dialogs/Localization.h"
@@ -18,8 +16,6 @@
 namespace ard::imageoptions {
 
 namespace {
-constexpr FourCC kCreator{"Tshl"};
-constexpr const char* kInterfaceFile = "ImageOptionsPanel";
 constexpr const char* kOutputModeKeyword = "TROutputMode";
 constexpr const char* kEconomodeKeyword = "TREconomode";
 
@@ -30,8 +26,6 @@ enum : std::int32_t {
     kInvertGroup = 300, kInvertLabel = 301, kNegativeBox = 302, kMirrorBox = 303, kInvertIcon = 304,
 };
 ui::ControlID controlID(std::int32_t n) { return ui::ControlID{FourCC("TPDE"), n}; }
-
-_ImageOptionsContext* asContext(PDEContext c) { return static_cast<_ImageOptionsContext*>(c); }
 
 void setChoiceForValue(const print::TicketRef& ticket, const char* keyword, std::int32_t value) {
     if (const char* choice = PPDChoiceForTicketValue(keyword, value)) PPDSetCurrentChoice(ticket, keyword, choice);
@@ -76,115 +70,84 @@ bool readFlag(const DictionaryRef& dict, const char* key) {
     return dict && GetCFIndexFromCFDictionary(dict, key, value) && value != 0;
 }
 
-OSStatus Prologue(PDEContext* context, uint32_t* creator, const char** kind, const char** title, uint32_t* maxWidth,
-                  uint32_t* maxHeight) {
-    auto* ctx = new (std::nothrow) _ImageOptionsContext{};
-    if (!ctx) return kPMInvalidPDEContext;
-    shell::BuiltInPanelPrologue(ctx->bundle, ctx->title, "ImageOptions", kCreator, ctx, context, creator, kind, title);
-    return noErr;
-}
+struct ImageOptionsPanel : shell::BuiltInPanel<ImageOptionsPanel, _ImageOptionsContext> {
+    static constexpr FourCC kCreator{"Tshl"};
+    static constexpr const char* kTitleKey = "ImageOptions";
+    static constexpr const char* kInterfaceFile = "ImageOptionsPanel";
+    static constexpr const char* kWindowName = "ImageOptionsPanel";
 
-OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize);
-
-OSStatus Initialize(PDEContext context, uint32_t*, PDEHostRef, PDEControlRef parentView, PMPrintSession session) {
-    auto* ctx = asContext(context);
-    if (!ctx) return kPMInvalidPDEContext;
-    ctx->parentView = plugin::fromC(parentView);
-    ctx->invert = InvertImageOptions{true, false, false};
-    ctx->ppd = PPDGetCurrent();
-    return Sync(context, session, 1);
-}
-
-OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize) {
-    auto* ctx = asContext(context);
-    if (!ctx) return kPMInvalidTicket;
-    print::TicketRef ticket;
-    if (OSStatus st = shell::GetPrintSettingsTicket(session, ticket); st != noErr) return st;
-
-    if (!reinitialize) {
-        takeControlValues(*ctx);
-        setChoiceForValue(ticket, kEconomodeKeyword, ctx->tonerSaver);
-        auto invert = Dictionary::create();
-        invert->set("NegativeImage", Value::int32(ctx->invert.negative ? 1 : 0));
-        invert->set("MirrorImage", Value::int32(ctx->invert.mirror ? 1 : 0));
-        print::PMTicketSetCFDictionary(*ticket, kClientShell, kInvertImageOptionsKey, invert);
-    } else {
-        PPDGetTicketValueForChoiceOrDefault(ctx->ppd, ticket, kEconomodeKeyword, ctx->tonerSaver);
-        PPDGetTicketValueForChoiceOrDefault(ctx->ppd, ticket, kOutputModeKeyword, ctx->outputMode);
-        DictionaryRef invert;
-        print::PMTicketGetCFDictionary(*ticket, kInvertImageOptionsKey, invert);
-        ctx->invert.negative = readFlag(invert, "NegativeImage");
-        ctx->invert.mirror = readFlag(invert, "MirrorImage");
-        ctx->invert.valid = true;
-        setControlsFromContext(*ctx);
+    static OSStatus Initialize(PDEContext c, uint32_t* flags, PDEHostRef host, PDEControlRef parentView,
+                               PMPrintSession session) {
+        if (_ImageOptionsContext* ctx = context(c)) ctx->invert = InvertImageOptions{true, false, false};
+        return BuiltInPanel::Initialize(c, flags, host, parentView, session);
     }
-    print::PMTicketSetSInt32(*ticket, kClientPrintingManager, kImageResolutionKey, ctx->outputMode);
-    setChoiceForValue(ticket, kOutputModeKeyword, ctx->outputMode);
-    return noErr;
-}
 
-OSStatus GetSummaryText(PDEContext context, PDEStringArrayRef, PDEStringArrayRef) {
-    return asContext(context) ? noErr : kPMInvalidPDEContext;
-}
-
-OSStatus Open(PDEContext context) {
-    auto* ctx = asContext(context);
-    if (!ctx || ctx->opened) return kPMInvalidPDEContext;
-    ctx->opened = true;
-    if (!ctx->bundle || !ctx->parentView) return noErr;
-
-    shell::PanelWindow window(ctx->bundle.get(), kInterfaceFile, kInterfaceFile);
-    if (!window) return noErr;
-    auto find = [&window](std::int32_t n) { return window.control(n); };
-    const Bundle* bundle = ctx->bundle.get();
-    SetLocalizedStaticText(bundle, "Image Quality:", find(kQualityLabel));
-    SetLocalizedStaticText(bundle, "Toner Saver:", find(kTonerLabel));
-    SetLocalizedStaticText(bundle, "Invert Image Label", find(kInvertLabel));
-    SetLocalizedControlTitle(bundle, "Conserve Dry Ink", find(kTonerBox));
-    SetLocalizedControlTitle(bundle, "Negative Image Title", find(kNegativeBox));
-    SetLocalizedControlTitle(bundle, "Mirror Image Title", find(kMirrorBox));
-    ctx->qualityPopup = find(kQualityPopup);
-    PPDPopulatePopupWithChoices(ctx->qualityPopup, ctx->ppd, kOutputModeKeyword, false);
-    ctx->tonerSaverBox = find(kTonerBox);
-    ctx->negativeBox = find(kNegativeBox);
-    ctx->mirrorBox = find(kMirrorBox);
-    ctx->qualityIcon = find(kQualityIcon);
-    ctx->tonerSaverIcon = find(kTonerIcon);
-    ctx->invertIcon = find(kInvertIcon);
-
-    int y = 12;
-    for (std::int32_t group : {kQualityGroup, kTonerGroup, kInvertGroup})
-        AppendViewFromWindowAndUnpack(ctx->parentView, window.window(), controlID(group), &y);
-
-    ctx->drawHandler = ctx->parentView->installHandler({ui::kEventControlDraw}, [ctx](ui::Event& e) -> OSStatus {
-        ui::Control* icon = e.control;
-        if (!icon || (icon != ctx->qualityIcon && icon != ctx->tonerSaverIcon && icon != ctx->invertIcon))
-            return eventNotHandledErr;
-        drawIcon(icon, iconImageFor(*ctx, icon));
+    static OSStatus SyncTicket(_ImageOptionsContext& ctx, const print::TicketRef& ticket, bool reinitialize) {
+        if (!reinitialize) {
+            takeControlValues(ctx);
+            setChoiceForValue(ticket, kEconomodeKeyword, ctx.tonerSaver);
+            auto invert = Dictionary::create();
+            invert->set("NegativeImage", Value::int32(ctx.invert.negative ? 1 : 0));
+            invert->set("MirrorImage", Value::int32(ctx.invert.mirror ? 1 : 0));
+            print::PMTicketSetCFDictionary(*ticket, kClientShell, kInvertImageOptionsKey, invert);
+        } else {
+            PPDGetTicketValueForChoiceOrDefault(ctx.ppd, ticket, kEconomodeKeyword, ctx.tonerSaver);
+            PPDGetTicketValueForChoiceOrDefault(ctx.ppd, ticket, kOutputModeKeyword, ctx.outputMode);
+            DictionaryRef invert;
+            print::PMTicketGetCFDictionary(*ticket, kInvertImageOptionsKey, invert);
+            ctx.invert.negative = readFlag(invert, "NegativeImage");
+            ctx.invert.mirror = readFlag(invert, "MirrorImage");
+            ctx.invert.valid = true;
+            setControlsFromContext(ctx);
+        }
+        print::PMTicketSetSInt32(*ticket, kClientPrintingManager, kImageResolutionKey, ctx.outputMode);
+        setChoiceForValue(ticket, kOutputModeKeyword, ctx.outputMode);
         return noErr;
-    });
-    ctx->hitHandler = ctx->parentView->installHandler({ui::kEventControlHit}, [ctx](ui::Event& e) -> OSStatus {
-        ui::Control* c = e.control;
-        if (!c || (c != ctx->qualityPopup && c != ctx->tonerSaverBox && c != ctx->negativeBox && c != ctx->mirrorBox))
-            return eventNotHandledErr;
-        takeControlValues(*ctx);
-        setControlsFromContext(*ctx);
+    }
+
+    static OSStatus OpenPane(_ImageOptionsContext& ctx, const shell::PanelWindow& window) {
+        auto find = [&window](std::int32_t n) { return window.control(n); };
+        const Bundle* bundle = ctx.bundle.get();
+        SetLocalizedStaticText(bundle, "Image Quality:", find(kQualityLabel));
+        SetLocalizedStaticText(bundle, "Toner Saver:", find(kTonerLabel));
+        SetLocalizedStaticText(bundle, "Invert Image Label", find(kInvertLabel));
+        SetLocalizedControlTitle(bundle, "Conserve Dry Ink", find(kTonerBox));
+        SetLocalizedControlTitle(bundle, "Negative Image Title", find(kNegativeBox));
+        SetLocalizedControlTitle(bundle, "Mirror Image Title", find(kMirrorBox));
+        ctx.qualityPopup = find(kQualityPopup);
+        PPDPopulatePopupWithChoices(ctx.qualityPopup, ctx.ppd, kOutputModeKeyword, false);
+        ctx.tonerSaverBox = find(kTonerBox);
+        ctx.negativeBox = find(kNegativeBox);
+        ctx.mirrorBox = find(kMirrorBox);
+        ctx.qualityIcon = find(kQualityIcon);
+        ctx.tonerSaverIcon = find(kTonerIcon);
+        ctx.invertIcon = find(kInvertIcon);
+
+        int y = 12;
+        for (std::int32_t group : {kQualityGroup, kTonerGroup, kInvertGroup})
+            AppendViewFromWindowAndUnpack(ctx.parentView, window.window(), controlID(group), &y);
+
+        _ImageOptionsContext* self = &ctx;
+        ctx.drawHandler = ctx.parentView->installHandler({ui::kEventControlDraw}, [self](ui::Event& e) -> OSStatus {
+            ui::Control* icon = e.control;
+            if (!icon || (icon != self->qualityIcon && icon != self->tonerSaverIcon && icon != self->invertIcon))
+                return eventNotHandledErr;
+            drawIcon(icon, iconImageFor(*self, icon));
+            return noErr;
+        });
+        ctx.hitHandler = ctx.parentView->installHandler({ui::kEventControlHit}, [self](ui::Event& e) -> OSStatus {
+            ui::Control* c = e.control;
+            if (!c || (c != self->qualityPopup && c != self->tonerSaverBox && c != self->negativeBox &&
+                       c != self->mirrorBox))
+                return eventNotHandledErr;
+            takeControlValues(*self);
+            setControlsFromContext(*self);
+            return noErr;
+        });
+        setControlsFromContext(ctx);
         return noErr;
-    });
-    setControlsFromContext(*ctx);
-    return noErr;
-}
-
-OSStatus Close(PDEContext context) { return asContext(context) ? noErr : kPMInvalidPDEContext; }
-
-OSStatus Terminate(PDEContext context, OSStatus) {
-    auto* ctx = asContext(context);
-    if (!ctx) return kPMInvalidPDEContext;
-    delete ctx;  // the handlers go with their refs; the controls belong to the pane
-    return noErr;
-}
-
-constexpr entry::DialogOperations kOperations{Prologue, Initialize, Sync, GetSummaryText, Open, Close, Terminate};
+    }
+};
 }  // namespace
 
 const char* QualityIconForOutputMode(std::int32_t outputMode) {
@@ -210,5 +173,5 @@ const char* InvertIconFor(const InvertImageOptions& invert) {
 }  // namespace ard::imageoptions
 
 ARD_EXPORT OSStatus GetImageOptionsPanelInterface(PDEInterface** object) {
-    return ard::entry::MakePanelInterface(object, ard::imageoptions::kOperations);
+    return ard::imageoptions::ImageOptionsPanel::GetInterface(object);
 }

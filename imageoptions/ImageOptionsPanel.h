@@ -3,13 +3,9 @@
 // mirror, a small dictionary in the ticket).
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <string>
 
-#include "common/ppd/PPDHandle.h"
-#include "platform/core/Bundle.h"
-#include "platform/plugin/PDEInterface.h"
 #include "platform/ui/EventTarget.h"
+#include "shell/BuiltInPanel.h"
 
 namespace ard::ui {
 class Control;
@@ -31,12 +27,7 @@ struct InvertImageOptions {
 };
 
 // Created zeroed by Prologue, freed by Terminate.
-struct _ImageOptionsContext {
-    bool opened = false;
-    std::shared_ptr<Bundle> bundle;
-    std::string title;
-    ui::Control* parentView = nullptr;
-    ppd_file_t* ppd = nullptr;
+struct _ImageOptionsContext : shell::PanelContext {
     std::int32_t outputMode = 0;  // a "TROutputMode" ticket value
     std::int32_t tonerSaver = 0;  // a "TREconomode" ticket value
     InvertImageOptions invert;

@@ -16,7 +16,7 @@ void BuiltInPanelPrologue(std::shared_ptr<Bundle>& bundle, std::string& title, c
     title = bundle ? bundle->localizedString(titleKey) : std::string(kStringNotFound);
     if (context) *context = self;
     if (outTitle) *outTitle = title.c_str();
-    if (outKind) *outKind = kBuiltInPanelKind;
+    if (outKind) *outKind = kTrellanKind;
     if (outCreator) *outCreator = creator.value;
 }
 
