@@ -1,5 +1,6 @@
 #include "host/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -46,6 +47,7 @@ public:
     }
     bool startsWith(std::string_view prefix) const { return s_.size() - pos_ >= prefix.size() && s_.substr(pos_, prefix.size()) == prefix; }
     char peek() const { return pos_ < s_.size() ? s_[pos_] : '\0'; }
+    void skip(std::size_t n) { pos_ = std::min(s_.size(), pos_ + n); }
 
     // A bare word: up to white space or a comment.
     std::string word(const char* what) {
@@ -358,6 +360,37 @@ void parseExpect(LineScanner& in, Step& step) {
     } else if (what == "drew") {
         step.expect = Expect::Drew;
         step.word = in.wordOrQuoted("an image name or nothing");
+        if (in.ok() && step.word != "nothing") step.images.push_back(step.word);
+        while (in.ok() && step.word != "nothing" && !in.atEnd()) step.images.push_back(in.wordOrQuoted("an image name"));
+    } else if (what == "menu") {
+        step.expect = Expect::Menu;
+        in.skipSpace();
+        if (in.startsWith("under ") || in.startsWith("under\t")) {
+            in.word("under");
+            step.hasMessage = true;
+            step.message = in.text();
+        }
+        do {
+            if (!step.titles.empty()) in.skip(1);  // the comma
+            in.skipSpace();
+            if (in.peek() == '-') {
+                in.skip(1);
+                step.titles.emplace_back(std::nullopt);
+            } else {
+                step.titles.emplace_back(in.text());
+            }
+            in.skipSpace();
+        } while (in.ok() && in.peek() == ',');
+    } else if (what == "item") {
+        step.expect = Expect::Item;
+        step.text = in.text();
+        if (!in.ok()) return;
+        in.skipSpace();
+        std::size_t stateAt = std::size_t(in.column() - 1);
+        step.word = in.word("enabled, disabled, checked or unchecked");
+        if (in.ok() && step.word != "enabled" && step.word != "disabled" && step.word != "checked" &&
+            step.word != "unchecked")
+            in.failAt(stateAt, "expected enabled, disabled, checked or unchecked");
     } else {
         in.failAt(at, "unknown expectation \"" + what + "\"");
     }
@@ -404,6 +437,15 @@ void parseChoose(LineScanner& in, Step& step) {
     } else if (how == "command") {
         step.op = Op::ChooseCommand;
         step.code = in.code();
+        in.skipSpace();
+        if (in.ok() && in.startsWith("value")) {
+            std::size_t valueAt = std::size_t(in.column() - 1);
+            in.word("value");
+            std::int64_t n = in.integer("an item value");
+            if (in.ok() && (n < INT32_MIN || n > INT32_MAX)) in.failAt(valueAt, "item value out of range");
+            step.number = n;
+            step.withValue = true;
+        }
     } else if (how == "title") {
         step.op = Op::ChooseTitle;
         step.text = in.text();
@@ -548,7 +590,9 @@ std::string describe(const Step& s) {
     case Op::Pane: return "pane " + describe(s.text);
     case Op::Click: return "click " + describe(s.control);
     case Op::ChooseValue: return "choose " + describe(s.control) + " value " + std::to_string(s.number);
-    case Op::ChooseCommand: return "choose " + describe(s.control) + " command '" + s.code.str() + "'";
+    case Op::ChooseCommand:
+        return "choose " + describe(s.control) + " command '" + s.code.str() + "'" +
+               (s.withValue ? " value " + std::to_string(s.number) : "");
     case Op::ChooseTitle: return "choose " + describe(s.control) + " title " + describe(s.text);
     case Op::ChooseItem: return "choose " + describe(s.control) + " item " + std::to_string(s.number);
     case Op::Type: return "type " + describe(s.control);  // the text may be a passcode

@@ -43,7 +43,7 @@ enum class Op {
 
 enum class Expect {
     Enabled, Disabled, Visible, Hidden, Exists, Absent, Password, Plain,  // states
-    Value, ItemValue, Text, Title, Items, Drew,                           // of a control
+    Value, ItemValue, Text, Title, Items, Drew, Menu, Item,               // of a control
     WindowTitle, WindowName, Beeps, Help, Ticket, Ppd                     // of the run
 };
 
@@ -68,6 +68,13 @@ struct Step {
     std::optional<TicketValue> value;
     bool presence = true;
     std::string choice;  // expected PPD choice (empty with presence false: absent)
+    // choose ... command CODE value N: the item must carry both (number holds N).
+    bool withValue = false;
+    // expect ... drew: the images of the last drawing, in order.
+    std::vector<std::string> images;
+    // expect ... menu [under TEXT]: the titles as shown, none for a separator; hasMessage
+    // tells whether the submenu of item text is meant.
+    std::vector<std::optional<Text>> titles;
 };
 
 struct ParseError {

@@ -6,6 +6,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataBrowser.h"
 #include "platform/ui/EditText.h"
+#include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 
 namespace ard::host {
@@ -227,7 +228,11 @@ void ScriptRunner::perform(const Step& step) {
         if (c->kind() == ControlKind::LittleArrows) a.part = ui::kControlUpButtonPart;
         break;
     case Op::ChooseValue: a.kind = K::ChooseByValue; a.number = std::int32_t(step.number); break;
-    case Op::ChooseCommand: a.kind = K::ChooseByCommand; a.command = step.code; break;
+    case Op::ChooseCommand:
+        a.kind = step.withValue ? K::ChooseByCommandAndValue : K::ChooseByCommand;
+        a.command = step.code;
+        a.number = std::int32_t(step.number);
+        break;
     case Op::ChooseTitle: {
         auto title = resolve(step.text);
         if (!title) return fail(step, "no loaded bundle has the key " + quote(step.text.text));
@@ -350,12 +355,108 @@ void ScriptRunner::expect(const Step& step) {
     }
     case Expect::Drew: {
         const auto& drawn = c->drawnImages();
-        std::string found = drawn.empty() ? "nothing" : drawn.back();
-        if (found != step.word) fail(step, "expected " + name + " to have drawn " + step.word + ", found " + found);
+        auto list = [](const std::vector<std::string>& names) {
+            std::string s;
+            for (const auto& n : names) s += (s.empty() ? "" : " ") + n;
+            return s.empty() ? std::string("nothing") : s;
+        };
+        if (drawn != step.images)
+            fail(step, "expected " + name + " to have drawn " + list(step.images) + ", found " + list(drawn));
         return;
     }
+    case Expect::Menu: return expectMenu(step, *c);
+    case Expect::Item: return expectItem(step, *c);
     default: return;
     }
+}
+
+namespace {
+
+// The first item titled title in menu or its submenus, depth first as the driver finds them.
+bool findTitled(ui::Menu& menu, const std::string& title, ui::Menu*& found, int& index) {
+    for (int i = 1; i <= menu.count(); ++i)
+        if (!menu.item(i)->separator && menu.item(i)->title == title) {
+            found = &menu;
+            index = i;
+            return true;
+        }
+    for (int i = 1; i <= menu.count(); ++i)
+        if (menu.item(i)->submenu && findTitled(*menu.item(i)->submenu, title, found, index)) return true;
+    return false;
+}
+
+std::string describeTitles(const std::vector<std::string>& titles) {
+    std::string s;
+    for (const auto& t : titles) s += (s.empty() ? "" : ", ") + (t == "-" ? t : quote(t));
+    return s.empty() ? std::string("no items") : s;
+}
+
+}  // namespace
+
+// The menu as it would be shown: the enable-items pass runs first, as before a person
+// opens it.
+ui::Menu* ScriptRunner::shownMenu(const Step& step, Control& c, const std::optional<std::string>& under) {
+    std::string name = "control " + script::describe(step.control);
+    if (!c.menu()) {
+        fail(step, "expected " + name + " to have a menu, found none");
+        return nullptr;
+    }
+    ui::sendMenuEnableItems(*c.menu(), c);
+    if (!under) return c.menu().get();
+    ui::Menu* parent = nullptr;
+    int index = 0;
+    if (!findTitled(*c.menu(), *under, parent, index) || !parent->item(index)->submenu) {
+        fail(step, "expected an item " + quote(*under) + " with a submenu in the menu of " + name + ", found none");
+        return nullptr;
+    }
+    ui::Menu* sub = parent->item(index)->submenu.get();
+    ui::sendMenuEnableItems(*sub, c);
+    return sub;
+}
+
+void ScriptRunner::expectMenu(const Step& step, Control& c) {
+    std::optional<std::string> under;
+    if (step.hasMessage && !(under = resolve(step.message)))
+        return fail(step, "no loaded bundle has the key " + quote(step.message.text));
+    std::vector<std::string> wanted;
+    for (const auto& t : step.titles) {
+        if (!t) {
+            wanted.push_back("-");
+            continue;
+        }
+        auto s = resolve(*t);
+        if (!s) return fail(step, "no loaded bundle has the key " + quote(t->text));
+        wanted.push_back(*s);
+    }
+    ui::Menu* menu = shownMenu(step, c, under);
+    if (!menu) return;
+    std::vector<std::string> found;
+    for (int i : menu->shownItems()) found.push_back(menu->item(i)->separator ? "-" : menu->item(i)->title);
+    if (found != wanted)
+        fail(step, "expected the menu of control " + script::describe(step.control) +
+                       (under ? " under " + quote(*under) : "") + " to show " + describeTitles(wanted) + ", found " +
+                       describeTitles(found));
+}
+
+void ScriptRunner::expectItem(const Step& step, Control& c) {
+    auto title = resolve(step.text);
+    if (!title) return fail(step, "no loaded bundle has the key " + quote(step.text.text));
+    ui::Menu* menu = shownMenu(step, c, std::nullopt);
+    if (!menu) return;
+    ui::Menu* holder = nullptr;
+    int index = 0;
+    if (!findTitled(*menu, *title, holder, index))
+        return fail(step, "expected an item " + quote(*title) + " in the menu of control " +
+                              script::describe(step.control) + ", found none");
+    if (holder != menu) ui::sendMenuEnableItems(*holder, c);
+    const ui::MenuItem* item = holder->item(index);
+    bool holds = step.word == "enabled" ? item->enabled : step.word == "disabled" ? !item->enabled
+               : step.word == "checked" ? item->checked : !item->checked;
+    const char* found = step.word == "enabled" || step.word == "disabled" ? (item->enabled ? "enabled" : "disabled")
+                                                                           : (item->checked ? "checked" : "unchecked");
+    if (!holds)
+        fail(step, "expected item " + quote(*title) + " of control " + script::describe(step.control) + " " +
+                       step.word + ", found it " + found);
 }
 
 void ScriptRunner::expectTicket(const Step& step) {

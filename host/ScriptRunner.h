@@ -55,6 +55,9 @@ private:
     void perform(const script::Step& step);
     void expect(const script::Step& step);
     void expectTicket(const script::Step& step);
+    void expectMenu(const script::Step& step, ui::Control& control);
+    void expectItem(const script::Step& step, ui::Control& control);
+    ui::Menu* shownMenu(const script::Step& step, ui::Control& control, const std::optional<std::string>& under);
     bool requireDialogInFront(const script::Step& step);
     void playAction(const script::Step& step, ui::ScriptAction action);
 

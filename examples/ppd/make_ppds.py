@@ -42,6 +42,7 @@ MEDIA_TYPES = [
     ("Punched", "Pre-Punched"), ("Labels", "Labels"), ("Transparency", "Transparency"),
     ("CardStock", "Card Stock"), ("TabStock", "Tab Stock"), ("Envelopes", "Envelopes"),
     ("LightGlossy", "Light Glossy"), ("HeavyGlossy", "Heavy Glossy"), ("Vellum", "Vellum"),
+    ("Unspecified", "Unspecified"), ("HeavyTabStock", "Heavy Tab Stock"), ("HeavyweightLabels", "Heavy Labels"),
 ]
 SLIP_TYPES = [("Standard", "Plain"), ("Recycled", "Recycled"), ("Bond", "Bond"),
               ("CardStock", "Card Stock")]
@@ -49,7 +50,7 @@ MEDIA_COLORS = [
     ("PrinterDefaultColor", "Printer Default"), ("White", "White"), ("Blue", "Blue"),
     ("Buff", "Buff"), ("Clear", "Clear"), ("Gray", "Gray"), ("Green", "Green"),
     ("Ivory", "Ivory"), ("Orange", "Orange"), ("Pink", "Pink"), ("Red", "Red"),
-    ("Yellow", "Yellow"), ("Goldenrod", "Goldenrod"), ("Other", "Other"),
+    ("Yellow", "Yellow"), ("Goldenrod", "Goldenrod"), ("Other", "Other"), ("Unspecified", "Unspecified"),
 ]
 # OutputBin carries one bin ("MailboxTray") the driver's tables do not know, on purpose.
 OUTPUT_BINS = [
@@ -109,10 +110,14 @@ def option_groups(model):
             [(c, t, ps("OutputType", "(%s)" % c)) for c, t in OUTPUT_BINS]),
         opt("StapleLocation", "Stapling", "None",
             features("StapleLocation", [("None", "Off"), ("SinglePortrait", "1 Staple"),
-                                        ("DualLandscape", "2 Staples"), ("MultipleStaples", "Multiple Staples")])),
+                                        ("DualLandscape", "2 Staples"), ("MultipleStaples", "Multiple Staples"),
+                                        ("SingleLandscape", "1 Staple, Landscape"),
+                                        ("DualPortrait", "2 Staples, Portrait")])),
         opt("TRPunch", "Hole Punching", "None",
             features("TRPunch", [("None", "Off"), ("2HolePunch", "2 Holes"), ("3HolePunch", "3 Holes"),
-                                 ("4HolePunch", "4 Holes")])),
+                                 ("4HolePunch", "4 Holes"), ("2HolePunchLandscape", "2 Holes, Landscape"),
+                                 ("3HolePunchLandscape", "3 Holes, Landscape"),
+                                 ("4HolePunchLandscape", "4 Holes, Landscape")])),
         opt("TRFold", "Folding", "None",
             features("TRFold", [("None", "Off"), ("BiFold", "Bi-Fold"), ("C", "C-Fold"), ("Z", "Z-Fold"),
                                 ("BiFoldStaple", "Bi-Fold and Staple")])),
@@ -152,11 +157,13 @@ def option_groups(model):
                                            ("None", "None"), ("Standard", "Standard")])),
     ]
     cover_sources = [(c, t) for c, t in trays]
+    # A cover is asked for in the dialog; a fresh job has none.
+    cover_sheets = [("None", "None")] + cover_sources
     special = [
         opt("TRFeedEdge", "Feed Edge", "LongEdge",
             features("TRFeedEdge", [("LongEdge", "Long Edge"), ("ShortEdge", "Short Edge")])),
-        opt("TRFrontCoverSheet", "Front Cover Source", "Auto", features("TRFrontCoverSheet", cover_sources)),
-        opt("TRBackCoverSheet", "Back Cover Source", "Auto", features("TRBackCoverSheet", cover_sources)),
+        opt("TRFrontCoverSheet", "Front Cover Source", "None", features("TRFrontCoverSheet", cover_sheets)),
+        opt("TRBackCoverSheet", "Back Cover Source", "None", features("TRBackCoverSheet", cover_sheets)),
         opt("TRSlipSheetPrint", "Transparency Separators", "None",
             features("TRSlipSheetPrint", [("None", "Off"), ("Blank", "Blank"), ("Printed", "Printed")])),
         opt("TRSlipSheetSource", "Separator Source", "Auto", features("TRSlipSheetSource", cover_sources)),
@@ -190,6 +197,7 @@ def constraints():
     pairs = [
         ("*TRFinisher None", "*StapleLocation"), ("*TRFinisher OCT", "*StapleLocation"),
         ("*TRFinisher AClass", "*StapleLocation DualLandscape"),
+        ("*TRFinisher AClass", "*StapleLocation DualPortrait"),
         ("*TRFinisher AClass", "*StapleLocation MultipleStaples"),
         ("*TRFinisher None", "*Jog EndOfSet"),
         ("*TRFinisher None", "*OutputBin Finisher"), ("*TRFinisher None", "*OutputBin Booklet"),
@@ -204,7 +212,12 @@ def constraints():
         ("*TRHolePunchUnit HolePunch24", "*TRPunch 3HolePunch"),
         ("*TRHolePunchUnit HolePunch4", "*TRPunch 2HolePunch"),
         ("*TRHolePunchUnit HolePunch4", "*TRPunch 3HolePunch"),
+        ("*TRHolePunchUnit HolePunch23", "*TRPunch 4HolePunchLandscape"),
+        ("*TRHolePunchUnit HolePunch24", "*TRPunch 3HolePunchLandscape"),
+        ("*TRHolePunchUnit HolePunch4", "*TRPunch 2HolePunchLandscape"),
+        ("*TRHolePunchUnit HolePunch4", "*TRPunch 3HolePunchLandscape"),
         ("*MediaType Transparency", "*Duplex"), ("*MediaType Labels", "*Duplex"),
+        ("*MediaType HeavyweightLabels", "*Duplex"),
         ("*MediaType Envelopes", "*Duplex"), ("*MediaType Transparency", "*StapleLocation"),
         ("*MediaType Transparency", "*TRPunch"), ("*MediaType Transparency", "*TRFold"),
     ]
@@ -221,7 +234,11 @@ GERMAN = {
         "Duplex": ("Beidseitiger Druck", {"None": "Aus", "DuplexNoTumble": "Bindung an der langen Kante",
                                           "DuplexTumble": "Bindung an der kurzen Kante"}),
         "StapleLocation": ("Heften", {"None": "Aus", "SinglePortrait": "1 Heftklammer",
-                                      "DualLandscape": "2 Heftklammern", "MultipleStaples": "Mehrfachheftung"}),
+                                      "DualLandscape": "2 Heftklammern", "MultipleStaples": "Mehrfachheftung",
+                                      "SingleLandscape": "1 Heftklammer", "DualPortrait": "2 Heftklammern"}),
+        "TRPunch": ("Lochen", {"None": "Aus", "2HolePunch": "2 Löcher", "3HolePunch": "3 Löcher",
+                               "4HolePunch": "4 Löcher", "2HolePunchLandscape": "2 Löcher",
+                               "3HolePunchLandscape": "3 Löcher", "4HolePunchLandscape": "4 Löcher"}),
         "TRFold": ("Falzen", {"None": "Aus", "BiFold": "Broschürenfalz", "C": "Wickelfalz", "Z": "Zickzackfalz",
                               "BiFoldStaple": "Falzen und Heften"}),
         "MediaType": ("Papiersorte", {"Standard": "Normalpapier", "Transparency": "Folie",

@@ -64,7 +64,7 @@ QIcon iconOf(const graphics::ImageRef& image) {
 // chosen item; 0 for none).
 void fillMenu(QMenu* qmenu, ui::Menu& menu, Control& control, WidgetHost& host, int current = 0) {
     qmenu->clear();
-    for (int i = 1; i <= menu.count(); ++i) {
+    for (int i : menu.shownItems()) {
         const ui::MenuItem* item = menu.item(i);
         if (item->separator) {
             qmenu->addSeparator();

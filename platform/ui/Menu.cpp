@@ -104,6 +104,17 @@ int Menu::findByTitle(const std::string& title) const {
     return 0;
 }
 
+std::vector<int> Menu::shownItems() const {
+    std::vector<int> shown;
+    const bool condense = attributes_ & kMenuAttrCondenseSeparators;
+    for (int i = 1; i <= count(); ++i) {
+        if (condense && items_[i - 1].separator && (shown.empty() || items_[shown.back() - 1].separator)) continue;
+        shown.push_back(i);
+    }
+    if (condense && !shown.empty() && items_[shown.back() - 1].separator) shown.pop_back();
+    return shown;
+}
+
 EventTarget* Menu::nextTarget() const { return supermenu_; }
 
 }  // namespace ard::ui

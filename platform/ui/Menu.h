@@ -72,6 +72,10 @@ public:
     int findByValue(std::int32_t value) const;
     int findByTitle(const std::string& title) const;
 
+    // The items as a person sees them, 1-based: with kMenuAttrCondenseSeparators a run of
+    // separators shows as one and separators at either end are not shown.
+    std::vector<int> shownItems() const;
+
     // Caller data, e.g. the map the menu was filled from.
     const std::any& userData() const { return userData_; }
     void setUserData(std::any data) { userData_ = std::move(data); }

@@ -49,6 +49,8 @@ std::string ScriptAction::describe() const {
     case K::Click: return "click " + c;
     case K::ChooseByValue: return "choose value " + std::to_string(number) + " in " + c;
     case K::ChooseByCommand: return "choose command '" + command.str() + "' in " + c;
+    case K::ChooseByCommandAndValue:
+        return "choose command '" + command.str() + "' value " + std::to_string(number) + " in " + c;
     case K::ChooseByTitle: return "choose \"" + text + "\" in " + c;
     case K::ChooseByIndex: return "choose item " + std::to_string(number) + " in " + c;
     case K::SelectTab: return "select tab " + std::to_string(number) + " of " + c;
@@ -103,6 +105,9 @@ ScriptedDriver& ScriptedDriver::add(ScriptAction a) {
 ScriptedDriver& ScriptedDriver::click(ControlID id, std::int16_t part) { ARD_ACTION(Click, a.control = id, a.part = part); }
 ScriptedDriver& ScriptedDriver::chooseByValue(ControlID id, std::int32_t v) { ARD_ACTION(ChooseByValue, a.control = id, a.number = v); }
 ScriptedDriver& ScriptedDriver::chooseByCommand(ControlID id, FourCC c) { ARD_ACTION(ChooseByCommand, a.control = id, a.command = c); }
+ScriptedDriver& ScriptedDriver::chooseByCommandAndValue(ControlID id, FourCC c, std::int32_t v) {
+    ARD_ACTION(ChooseByCommandAndValue, a.control = id, a.command = c, a.number = v);
+}
 ScriptedDriver& ScriptedDriver::chooseByTitle(ControlID id, std::string t) { ARD_ACTION(ChooseByTitle, a.control = id, a.text = std::move(t)); }
 ScriptedDriver& ScriptedDriver::chooseByIndex(ControlID id, int i) { ARD_ACTION(ChooseByIndex, a.control = id, a.number = i); }
 ScriptedDriver& ScriptedDriver::selectTab(ControlID id, int tab) { ARD_ACTION(SelectTab, a.control = id, a.number = tab); }
@@ -192,6 +197,10 @@ void ScriptedDriver::perform(const ScriptAction& a) {
         break;
     case K::ChooseByCommand:
         chooseWith([&](const MenuItem& it) { return it.command == a.command; }, "with command '" + a.command.str() + "'");
+        break;
+    case K::ChooseByCommandAndValue:
+        chooseWith([&](const MenuItem& it) { return it.command == a.command && it.value == a.number; },
+                   "with command '" + a.command.str() + "' and value " + std::to_string(a.number));
         break;
     case K::ChooseByTitle:
         chooseWith([&](const MenuItem& it) { return it.title == a.text; }, "\"" + a.text + "\"");

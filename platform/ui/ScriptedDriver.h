@@ -28,6 +28,7 @@ struct ScriptAction {
         Click,            // control [part]
         ChooseByValue,    // control, number: the first item (menus and submenus) whose value is number
         ChooseByCommand,  // control, command
+        ChooseByCommandAndValue,  // control, command, number: the first item with both
         ChooseByTitle,    // control, text
         ChooseByIndex,    // control, number: top-level item number
         SelectTab,        // control, number
@@ -81,6 +82,7 @@ public:
     ScriptedDriver& click(ControlID id, std::int16_t part = 10);
     ScriptedDriver& chooseByValue(ControlID id, std::int32_t value);
     ScriptedDriver& chooseByCommand(ControlID id, FourCC command);
+    ScriptedDriver& chooseByCommandAndValue(ControlID id, FourCC command, std::int32_t value);
     ScriptedDriver& chooseByTitle(ControlID id, std::string title);
     ScriptedDriver& chooseByIndex(ControlID id, int index);
     ScriptedDriver& selectTab(ControlID id, int tab);

@@ -118,6 +118,36 @@ TEST(ScriptParse, Expectations) {
     EXPECT_FALSE(parseOne("expect ppd TRVColor absent").presence);
 }
 
+TEST(ScriptParse, MenusItemsAndDrawings) {
+    Step s = parseOne("choose TPDE:107 command Sclr value -2147483648");
+    EXPECT_EQ(s.op, Op::ChooseCommand);
+    EXPECT_TRUE(s.withValue);
+    EXPECT_EQ(s.code, FourCC("Sclr"));
+    EXPECT_EQ(s.number, INT32_MIN);
+    EXPECT_FALSE(parseOne("choose TPDE:107 command Sclr").withValue);
+
+    s = parseOne("expect TPDE:107 menu under key:\"OtherColor\" \"White\", -, key:\"Blue\"");
+    EXPECT_EQ(s.expect, Expect::Menu);
+    ASSERT_TRUE(s.hasMessage);
+    EXPECT_EQ(s.message.text, "OtherColor");
+    ASSERT_EQ(s.titles.size(), 3u);
+    EXPECT_EQ(s.titles[0]->text, "White");
+    EXPECT_FALSE(s.titles[1]);
+    EXPECT_TRUE(s.titles[2]->isKey);
+    s = parseOne("expect TPDE:107 menu -,\"A\"");
+    EXPECT_FALSE(s.hasMessage);
+    EXPECT_EQ(s.titles.size(), 2u);
+
+    s = parseOne("expect TPDE:107 item key:\"OtherSize\" disabled");
+    EXPECT_EQ(s.expect, Expect::Item);
+    EXPECT_EQ(s.text.text, "OtherSize");
+    EXPECT_EQ(s.word, "disabled");
+
+    EXPECT_EQ(parseOne("expect TPDE:108 drew Paper_Plain-Blue.gif \"Paper_Overlay-Labels.gif\"").images,
+              (std::vector<std::string>{"Paper_Plain-Blue.gif", "Paper_Overlay-Labels.gif"}));
+    EXPECT_TRUE(parseOne("expect TPDE:108 drew nothing").images.empty());
+}
+
 TEST(ScriptParse, CommentsAndBlankLinesAreSkippedAndLinesAreCounted) {
     ParseError error;
     auto steps = parse("# heading\n\n   \nprint\n  # indented comment\ncancel\n", error);
@@ -151,6 +181,10 @@ TEST(ScriptParse, SyntaxErrorsNameLineAndColumn) {
         {"expect ticket K maybe", 1, 17, "present or absent"},
         {"expect TPDE:1 text key:\"K\"(1,", 1, 30, "format arguments"},
         {"select Tlst:1 1,0", 1, 17, "start at 1"},
+        {"choose TPDE:107 command Sclr value x", 1, 36, "item value"},
+        {"expect TPDE:107 item \"Blue\" shown", 1, 29, "enabled, disabled, checked"},
+        {"expect TPDE:107 menu \"A\" \"B\"", 1, 26, "unexpected text"},
+        {"expect TPDE:107 menu \"A\",", 1, 26, "quoted text"},
     };
     for (const auto& c : cases) {
         ParseError error;
