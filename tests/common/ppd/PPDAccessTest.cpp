@@ -29,9 +29,15 @@ std::string Stderr(const std::function<void()>& body) {
 // Every shipped PPD offers every keyword of the map, and every choice of those options is
 // known to the map except the unknown ones the family carries on purpose.
 TEST(SamplePPDs, CoverTheKeywordMap) {
-    // Lighten1 is mapped, but to -1, which every lookup reads as "not found".
-    const std::set<std::string> unknownOnPurpose = {"OutputBin MailboxTray", "MediaType Vellum",
-                                                    "TRImageQuality Lighten1"};
+    // Lighten1 is mapped, but to -1, which every lookup reads as "not found". The cover
+    // sheets' "None" names no tray (no cover); the landscape punch and staple choices are
+    // what the Paper/Output panel writes for the portrait values in landscape, and reads
+    // back by name.
+    const std::set<std::string> unknownOnPurpose = {
+        "OutputBin MailboxTray",       "MediaType Vellum",           "TRImageQuality Lighten1",
+        "TRFrontCoverSheet None",      "TRBackCoverSheet None",      "StapleLocation SingleLandscape",
+        "StapleLocation DualPortrait", "TRPunch 2HolePunchLandscape", "TRPunch 3HolePunchLandscape",
+        "TRPunch 4HolePunchLandscape"};
     for (const char* name : test::kSamplePPDs) {
         SCOPED_TRACE(name);
         SessionScope scope(SamplePPD(name));
