@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
 #include "host/SessionSetup.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/print/TicketFile.h"
 
 namespace ard::host {
@@ -52,12 +54,193 @@ bool displayAvailable() {
     return (x && *x) || (w && *w);
 }
 
-int runPrintDialog(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const FrontEndFactory& qt) {
+namespace {
+
+// An exit status ends the run; empty goes on to the next phase.
+using Outcome = std::optional<int>;
+
+// What one run carries from phase to phase. The members go away in reverse order, so the
+// extensions are released before the printer description and the fetched PPD, and the
+// violations their reporter writes to outlive them.
+struct Run {
+    const Options& options;
+    std::ostream& out;
+    std::ostream& err;
     const std::string me = "printdialog: ";
+    std::vector<script::Step> steps;
+    bool useQt = false;
+    FetchedPpd fetched;
+    std::string queue;
+    std::optional<PrinterDescription> printer;
+    std::vector<std::string> violations;
+    std::vector<std::unique_ptr<Extension>> extensions;
+    std::unique_ptr<print::PrintSession> session;
+    std::unique_ptr<host::FrontEnd> frontEnd;
+
+    int fail(int status, const std::string& message) {
+        err << me << message << "\n";
+        return status;
+    }
+};
+
+// A script is checked whole before anything opens.
+Outcome readScriptPhase(Run& run) {
+    if (run.options.script.empty()) return std::nullopt;
+    std::string text, error;
+    if (!readScript(run.options.script, text, error)) return run.fail(kExitScriptFailed, error);
+    script::ParseError parseError;
+    auto parsed = script::parse(text, parseError);
+    if (!parsed) return run.fail(kExitScriptFailed, run.options.script + ": " + parseError.describe());
+    run.steps = std::move(*parsed);
+    return std::nullopt;
+}
+
+// The Qt front end when asked for, or by default without a script on a display.
+Outcome chooseFrontEndPhase(Run& run) {
+    const Options& options = run.options;
+    run.useQt = options.frontEnd == FrontEndChoice::Qt ||
+                (options.frontEnd == FrontEndChoice::Automatic && options.script.empty() && displayAvailable());
+    if (!run.useQt && options.script.empty())
+        return run.fail(kExitBadInput,
+                        "nothing drives the dialog: no display for the Qt front end and no --script"
+                        " (use --front-end qt with QT_QPA_PLATFORM=offscreen and a script, or a display)");
+    if (!options.screenshot.empty() && !run.useQt)
+        return run.fail(kExitBadInput, "--screenshot needs the Qt front end (--front-end qt)");
+    return std::nullopt;
+}
+
+// The printer: a queue's PPD fetched from CUPS, or a PPD file.
+Outcome openPrinterPhase(Run& run) {
+    const Options& options = run.options;
+    std::string error, ppdPath = options.ppd;
+    run.queue = options.printer;
+    if (!options.printer.empty()) {
+        if (!run.fetched.fetch(options.printer, error)) return run.fail(kExitBadInput, error);
+        ppdPath = run.fetched.path();
+    } else {
+        run.queue = queueNameForPpd(options.ppd);
+    }
+    run.printer = readPrinterDescription(ppdPath, error);
+    if (!run.printer) return run.fail(kExitBadInput, error);
+    if (run.printer->extensions.empty())
+        return run.fail(kExitBadInput, (options.ppd.empty() ? "the PPD of queue " + run.queue : ppdPath) +
+                                           " names no dialog extensions (*APDialogExtension)");
+    return std::nullopt;
+}
+
+// The extensions the PPD names, found on the plug-in search path.
+Outcome loadExtensionsPhase(Run& run) {
+    auto searchPath = pluginSearchPath(run.options.plugins);
+    auto reporter = [&run](const std::string& message) {
+        run.violations.push_back(message);
+        run.err << run.me << message << "\n";
+    };
+    std::string error;
+    for (const auto& found : findExtensions(run.printer->extensions, searchPath)) {
+        if (found.path.empty()) {
+            run.err << run.me << "extension " << found.bundle << " (named " << found.named << ") not found in "
+                    << joined(searchPath) << "; skipped\n";
+            continue;
+        }
+        auto e = Extension::load(found.path, reporter, error);
+        if (!e) return run.fail(kExitBadInput, "extension " + found.bundle + " failed to load: " + error);
+        run.extensions.push_back(std::move(e));
+    }
+    if (run.extensions.empty()) return run.fail(kExitBadInput, "none of the extensions the PPD names was found");
+    return std::nullopt;
+}
+
+// The print session, with the print settings of --ticket-in when given.
+Outcome openSessionPhase(Run& run) {
+    print::TicketRef settings;
+    if (!run.options.ticketIn.empty()) {
+        std::string error;
+        settings = print::loadTicket(run.options.ticketIn, kHostClient, &error);
+        if (!settings) return run.fail(kExitBadInput, "--ticket-in: " + error);
+    }
+    run.session = makeSession(*run.printer, run.queue, run.options.orientation, settings);
+    return std::nullopt;
+}
+
+Outcome startFrontEndPhase(Run& run, const FrontEndFactory& qt) {
+    if (!run.useQt) return std::nullopt;
+    std::string error;
+    if (qt) run.frontEnd = qt(error);
+    else error = "this build has no Qt front end";
+    if (!run.frontEnd) return run.fail(kExitBadInput, "cannot start the Qt front end: " + error);
+    std::vector<std::string> helpFolders;
+    for (const auto& e : run.extensions) helpFolders.push_back(e->bundle()->resourcesPath());
+    run.frontEnd->setHelpFolders(std::move(helpFolders));
+    run.frontEnd->attach();
+    return std::nullopt;
+}
+
+// The open dialog driven by the script or by the Qt front end, then the --screenshot;
+// what went wrong, or "".
+std::string driveDialog(Run& run, PrintDialog& dialog) {
+    std::string failure, error;
+    if (!run.steps.empty() || !run.options.script.empty()) {
+        ScriptRunner::Screenshot shot;
+        if (run.frontEnd)
+            shot = [&run](ui::Window& w, const std::string& path, std::string& e) {
+                return run.frontEnd->screenshot(w, path, e);
+            };
+        ScriptRunner runner(std::move(run.steps), dialog, *run.session, shot);
+        if (!runner.run()) failure = runner.failure();
+        if (dialog.result() == PrintDialog::Result::Open) dialog.cancel();
+    } else {
+        run.frontEnd->run(dialog);
+    }
+    if (failure.empty() && run.frontEnd && !run.options.screenshot.empty() &&
+        !run.frontEnd->screenshot(dialog.window(), run.options.screenshot, error))
+        failure = "--screenshot: " + error;
+    return failure;
+}
+
+// Opens the dialog on the chosen pane and drives it; the dialog finishes and the front
+// end detaches on every way out. Printed goes on to the outputs.
+Outcome runDialogPhase(Run& run) {
+    PrintDialog dialog(*run.session, *run.printer, run.extensions);
+    std::string failure;
+    {
+        ScopeGuard done([&] {
+            dialog.finish();
+            if (run.frontEnd) run.frontEnd->detach();
+        });
+        std::string error;
+        if (!dialog.open(run.options.pane, error)) return run.fail(kExitBadInput, error);
+        failure = driveDialog(run, dialog);
+    }
+    if (!failure.empty()) return run.fail(kExitScriptFailed, run.options.script + ": " + failure);
+    if (!run.violations.empty() && !run.options.script.empty())
+        return run.fail(kExitScriptFailed, run.options.script + ": the host called an extension out of order");
+    if (dialog.result() != PrintDialog::Result::Printed) return kExitCancelled;
+    return std::nullopt;
+}
+
+// The printed ticket to --ticket-out, the lp line, and the job to CUPS.
+int writeOutputsPhase(Run& run) {
+    const Options& options = run.options;
+    const print::Ticket& ticket = *run.session->printSettings();
+    std::string error;
+    if (!options.ticketOut.empty() && !print::saveTicket(ticket, options.ticketOut, &error))
+        return run.fail(kExitOutputFailed, "--ticket-out: " + error);
+    if (options.lp) run.out << lpCommandLine(run.queue, ticket, options.document) << "\n";
+    if (options.submit) {
+        int job = submitJob(run.queue, ticket, options.document, error);
+        if (job <= 0) return run.fail(kExitOutputFailed, error);
+        run.out << "request id is " << run.queue << "-" << job << "\n";
+    }
+    return kExitPrinted;
+}
+
+}  // namespace
+
+int runPrintDialog(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const FrontEndFactory& qt) {
     Options options;
     std::string error;
     if (!parseCommandLine(args, options, error)) {
-        err << me << error << "\n" << usageText();
+        err << "printdialog: " << error << "\n" << usageText();
         return kExitBadInput;
     }
     if (options.help) {
@@ -65,162 +248,13 @@ int runPrintDialog(const std::vector<std::string>& args, std::ostream& out, std:
         return kExitPrinted;
     }
 
-    // A script is checked whole before anything opens.
-    std::vector<script::Step> steps;
-    if (!options.script.empty()) {
-        std::string text;
-        if (!readScript(options.script, text, error)) {
-            err << me << error << "\n";
-            return kExitScriptFailed;
-        }
-        script::ParseError parseError;
-        auto parsed = script::parse(text, parseError);
-        if (!parsed) {
-            err << me << options.script << ": " << parseError.describe() << "\n";
-            return kExitScriptFailed;
-        }
-        steps = std::move(*parsed);
-    }
-
-    bool useQt = options.frontEnd == FrontEndChoice::Qt ||
-                 (options.frontEnd == FrontEndChoice::Automatic && options.script.empty() && displayAvailable());
-    if (!useQt && options.script.empty()) {
-        err << me << "nothing drives the dialog: no display for the Qt front end and no --script"
-            << " (use --front-end qt with QT_QPA_PLATFORM=offscreen and a script, or a display)\n";
-        return kExitBadInput;
-    }
-    if (!options.screenshot.empty() && !useQt) {
-        err << me << "--screenshot needs the Qt front end (--front-end qt)\n";
-        return kExitBadInput;
-    }
-
-    // The printer.
-    FetchedPpd fetched;
-    std::string ppdPath = options.ppd, queue = options.printer;
-    if (!options.printer.empty()) {
-        if (!fetched.fetch(options.printer, error)) {
-            err << me << error << "\n";
-            return kExitBadInput;
-        }
-        ppdPath = fetched.path();
-    } else {
-        queue = queueNameForPpd(options.ppd);
-    }
-    auto printer = readPrinterDescription(ppdPath, error);
-    if (!printer) {
-        err << me << error << "\n";
-        return kExitBadInput;
-    }
-    if (printer->extensions.empty()) {
-        err << me << (options.ppd.empty() ? "the PPD of queue " + queue : ppdPath)
-            << " names no dialog extensions (*APDialogExtension)\n";
-        return kExitBadInput;
-    }
-
-    // The extensions the PPD names, found on the plug-in search path.
-    auto searchPath = pluginSearchPath(options.plugins);
-    std::vector<std::string> violations;
-    auto reporter = [&](const std::string& message) {
-        violations.push_back(message);
-        err << me << message << "\n";
-    };
-    std::vector<std::unique_ptr<Extension>> extensions;
-    for (const auto& found : findExtensions(printer->extensions, searchPath)) {
-        if (found.path.empty()) {
-            err << me << "extension " << found.bundle << " (named " << found.named << ") not found in "
-                << joined(searchPath) << "; skipped\n";
-            continue;
-        }
-        auto e = Extension::load(found.path, reporter, error);
-        if (!e) {
-            err << me << "extension " << found.bundle << " failed to load: " << error << "\n";
-            return kExitBadInput;
-        }
-        extensions.push_back(std::move(e));
-    }
-    if (extensions.empty()) {
-        err << me << "none of the extensions the PPD names was found\n";
-        return kExitBadInput;
-    }
-
-    print::TicketRef settings;
-    if (!options.ticketIn.empty()) {
-        settings = print::loadTicket(options.ticketIn, kHostClient, &error);
-        if (!settings) {
-            err << me << "--ticket-in: " << error << "\n";
-            return kExitBadInput;
-        }
-    }
-    auto session = makeSession(*printer, queue, options.orientation, settings);
-
-    std::unique_ptr<host::FrontEnd> frontEnd;
-    if (useQt) {
-        if (qt) frontEnd = qt(error);
-        else error = "this build has no Qt front end";
-        if (!frontEnd) {
-            err << me << "cannot start the Qt front end: " << error << "\n";
-            return kExitBadInput;
-        }
-        std::vector<std::string> helpFolders;
-        for (const auto& e : extensions) helpFolders.push_back(e->bundle()->resourcesPath());
-        frontEnd->setHelpFolders(std::move(helpFolders));
-        frontEnd->attach();
-    }
-
-    int status = kExitPrinted;
-    {
-        PrintDialog dialog(*session, *printer, extensions);
-        if (!dialog.open(options.pane, error)) {
-            err << me << error << "\n";
-            dialog.finish();
-            if (frontEnd) frontEnd->detach();
-            return kExitBadInput;
-        }
-        std::string failure;
-        if (!steps.empty() || !options.script.empty()) {
-            ScriptRunner::Screenshot shot;
-            if (frontEnd)
-                shot = [&](ui::Window& w, const std::string& path, std::string& e) { return frontEnd->screenshot(w, path, e); };
-            ScriptRunner runner(std::move(steps), dialog, *session, shot);
-            if (!runner.run()) failure = runner.failure();
-            if (dialog.result() == PrintDialog::Result::Open) dialog.cancel();
-        } else {
-            frontEnd->run(dialog);
-        }
-        if (failure.empty() && frontEnd && !options.screenshot.empty() &&
-            !frontEnd->screenshot(dialog.window(), options.screenshot, error))
-            failure = "--screenshot: " + error;
-        dialog.finish();
-        if (frontEnd) frontEnd->detach();
-
-        if (!failure.empty()) {
-            err << me << options.script << ": " << failure << "\n";
-            status = kExitScriptFailed;
-        } else if (!violations.empty() && !options.script.empty()) {
-            err << me << options.script << ": the host called an extension out of order\n";
-            status = kExitScriptFailed;
-        } else if (dialog.result() != PrintDialog::Result::Printed) {
-            status = kExitCancelled;
-        }
-    }
-    extensions.clear();  // Release, before anything else goes away
-    if (status != kExitPrinted) return status;
-
-    const print::Ticket& ticket = *session->printSettings();
-    if (!options.ticketOut.empty() && !print::saveTicket(ticket, options.ticketOut, &error)) {
-        err << me << "--ticket-out: " << error << "\n";
-        return kExitOutputFailed;
-    }
-    if (options.lp) out << lpCommandLine(queue, ticket, options.document) << "\n";
-    if (options.submit) {
-        int job = submitJob(queue, ticket, options.document, error);
-        if (job <= 0) {
-            err << me << error << "\n";
-            return kExitOutputFailed;
-        }
-        out << "request id is " << queue << "-" << job << "\n";
-    }
-    return kExitPrinted;
+    Run run{options, out, err};
+    for (auto phase : {readScriptPhase, chooseFrontEndPhase, openPrinterPhase, loadExtensionsPhase, openSessionPhase})
+        if (Outcome end = phase(run)) return *end;
+    if (Outcome end = startFrontEndPhase(run, qt)) return *end;
+    Outcome end = runDialogPhase(run);
+    run.extensions.clear();  // Release, before anything else goes away
+    return end ? *end : writeOutputsPhase(run);
 }
 
 }  // namespace ard::host
