@@ -1,0 +1,30 @@
+// Edit texts: typing goes through the model; password fields show no text.
+#include "host/qt/widgets/Widgets.h"
+
+#include <QLineEdit>
+
+#include "host/qt/widgets/WidgetSupport.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/EditText.h"
+
+namespace ard::host::qt {
+
+QWidget* createEditText(ui::Control& c, QWidget* parent, WidgetHost& host) {
+    auto* e = new QLineEdit(parent);
+    typeThroughModel(e, e, c, host);
+    return e;
+}
+
+void refreshEditText(ui::Control& c, QWidget* w) {
+    auto* e = static_cast<QLineEdit*>(w);
+    auto* field = dynamic_cast<ui::EditText*>(&c);
+    e->setEchoMode(field && field->isPassword() ? QLineEdit::Password : QLineEdit::Normal);
+    if (e->text() != q(c.text())) e->setText(q(c.text()));
+    if (field) {
+        auto s = field->selection();
+        if (s.start == s.end) e->setCursorPosition(s.end);
+        else e->setSelection(s.start, s.end - s.start);
+    }
+}
+
+}  // namespace ard::host::qt

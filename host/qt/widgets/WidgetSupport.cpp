@@ -1,0 +1,122 @@
+#include "host/qt/widgets/WidgetSupport.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+
+#include "host/qt/ModelWidgets.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/EditText.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/UserInput.h"
+
+namespace ard::host::qt {
+
+using ui::Control;
+
+QImage imageOf(cairo_surface_t* surface) {
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return {};
+    cairo_surface_flush(surface);
+    return QImage(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                  cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
+                  QImage::Format_ARGB32_Premultiplied);
+}
+
+QIcon iconOf(const graphics::ImageRef& image) {
+    if (!image) return {};
+    return QIcon(QPixmap::fromImage(imageOf(image->surface()).copy()));
+}
+
+namespace {
+
+// Builds a Qt menu that mirrors menu; choosing an item chooses it in the model. current
+// is the item that shows a check mark besides those the model checks (a pop-up button's
+// chosen item; 0 for none).
+void fillMenu(QMenu* qmenu, ui::Menu& menu, Control& control, WidgetHost& host, int current = 0) {
+    qmenu->clear();
+    for (int i = 1; i <= menu.count(); ++i) {
+        const ui::MenuItem* item = menu.item(i);
+        if (item->separator) {
+            qmenu->addSeparator();
+            continue;
+        }
+        if (item->submenu) {
+            QMenu* sub = qmenu->addMenu(literal(item->title));
+            sub->setEnabled(item->enabled);
+            fillMenu(sub, *item->submenu, control, host);
+            continue;
+        }
+        QAction* action = qmenu->addAction(literal(item->title));
+        action->setEnabled(item->enabled);
+        action->setCheckable(item->checked || i == current);
+        action->setChecked(item->checked || i == current);
+        ui::Menu* m = &menu;
+        QObject::connect(action, &QAction::triggered, qmenu, [&control, &host, m, i] {
+            host.userInput(control, [&control, m, i] { ui::chooseMenuItem(control, i, m); });
+        });
+    }
+}
+
+class TypingFilter : public QObject {
+public:
+    TypingFilter(Control& control, WidgetHost& host, QObject* parent) : QObject(parent), control_(control), host_(host) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: case Qt::Key_Tab: case Qt::Key_Backtab:
+        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home: case Qt::Key_End:
+            return false;
+        case Qt::Key_Backspace: return type("\b");
+        case Qt::Key_Delete: return type("\x7f");
+        default: break;
+        }
+        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy)) return false;
+        QString text = key->text();
+        if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+        return type(text.toStdString());
+    }
+
+private:
+    bool type(std::string text) {
+        host_.userInput(control_, [this, text] { ui::typeText(control_, text); });
+        return true;
+    }
+    Control& control_;
+    WidgetHost& host_;
+};
+
+}  // namespace
+
+void attachMenu(QMenu* qmenu, Control& control, WidgetHost& host) {
+    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu, &control, &host] {
+        if (!control.menu()) return;
+        ui::sendMenuEnableItems(*control.menu(), control);
+        const bool popup = control.kind() == ui::ControlKind::PopupButton;
+        fillMenu(qmenu, *control.menu(), control, host, popup ? control.value() : 0);
+        if (auto* button = qobject_cast<QWidget*>(qmenu->parent()); button && popup) qmenu->setMinimumWidth(button->width());
+    });
+}
+
+void typeThroughModel(QLineEdit* edit, QObject* owner, Control& control, WidgetHost& host) {
+    edit->installEventFilter(new TypingFilter(control, host, owner));
+    auto sync = [edit, &control, &host] {
+        auto* field = dynamic_cast<ui::EditText*>(&control);
+        if (!field || host.refreshing()) return;
+        int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        int end = edit->hasSelectedText() ? edit->selectionEnd() : start;
+        field->setSelection(start, end);
+    };
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, sync);
+    QObject::connect(edit, &QLineEdit::selectionChanged, edit, sync);
+}
+
+void clickThroughModel(QAbstractButton* button, Control& control, WidgetHost& host) {
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [&control, &host] { host.userInput(control, [&control] { ui::clickControl(control); }); });
+}
+
+}  // namespace ard::host::qt
