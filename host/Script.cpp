@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
 
 namespace ard::host::script {
 
@@ -458,6 +459,56 @@ void parseChoose(LineScanner& in, Step& step) {
     }
 }
 
+// A control, then a 32-bit number.
+void parseSet(LineScanner& in, Step& step) {
+    step.control = in.control();
+    if (!in.ok()) return;
+    std::int64_t n = in.integer("a value");
+    if (in.ok() && (n < INT32_MIN || n > INT32_MAX)) in.fail("value out of range");
+    step.number = n;
+}
+
+void parseDoubleClick(LineScanner& in, Step& step) {
+    step.control = in.control();
+    if (!in.ok()) return;
+    std::int64_t row = in.integer("a row number");
+    if (in.ok() && (row < 0 || row > UINT32_MAX)) in.fail("row out of range");
+    step.rows = {std::uint32_t(row)};
+}
+
+// The actions of a script line: the verb and what reads the rest of the line into the
+// step (setting its op). One row per verb, looked up by search.
+struct Verb {
+    std::string_view verb;
+    void (*parse)(LineScanner& in, Step& step);
+};
+constexpr Verb kVerbs[] = {
+    {"print", [](LineScanner&, Step& step) { step.op = Op::Print; }},
+    {"cancel", [](LineScanner&, Step& step) { step.op = Op::Cancel; }},
+    {"sync", [](LineScanner&, Step& step) { step.op = Op::Sync; }},
+    {"pane", [](LineScanner& in, Step& step) { step.op = Op::Pane; step.text = in.text(); }},
+    {"click", [](LineScanner& in, Step& step) { step.op = Op::Click; step.control = in.control(); }},
+    {"choose", parseChoose},
+    {"type", [](LineScanner& in, Step& step) {
+         step.op = Op::Type;
+         step.control = in.control();
+         if (in.ok()) step.text = in.text();
+     }},
+    {"clear", [](LineScanner& in, Step& step) { step.op = Op::Clear; step.control = in.control(); }},
+    {"set", [](LineScanner& in, Step& step) { step.op = Op::Set; parseSet(in, step); }},
+    {"select", [](LineScanner& in, Step& step) {
+         step.op = Op::Select;
+         step.control = in.control();
+         if (in.ok()) step.rows = in.rows();
+     }},
+    {"doubleclick", [](LineScanner& in, Step& step) { step.op = Op::DoubleClick; parseDoubleClick(in, step); }},
+    {"command", [](LineScanner& in, Step& step) { step.op = Op::Command; step.code = in.code(); }},
+    {"save-ticket", [](LineScanner& in, Step& step) { step.op = Op::SaveTicket; step.word = in.wordOrQuoted("a file name"); }},
+    {"screenshot", [](LineScanner& in, Step& step) { step.op = Op::Screenshot; step.word = in.wordOrQuoted("a file name"); }},
+    {"alert", [](LineScanner& in, Step& step) { step.op = Op::Alert; parseAlert(in, step); }},
+    {"expect", [](LineScanner& in, Step& step) { step.op = Op::Expect; parseExpect(in, step); }},
+};
+
 std::optional<Step> parseLine(std::string_view line, int number, ParseError& error, bool& empty) {
     LineScanner in(line, number);
     empty = in.atEnd();
@@ -466,68 +517,9 @@ std::optional<Step> parseLine(std::string_view line, int number, ParseError& err
     step.line = number;
     step.column = in.column();
     std::string verb = in.word("an action");
-    struct Simple {
-        std::string_view verb;
-        Op op;
-    };
-    static constexpr Simple kNoArguments[] = {{"print", Op::Print}, {"cancel", Op::Cancel}, {"sync", Op::Sync}};
-    bool known = false;
-    for (const auto& s : kNoArguments)
-        if (verb == s.verb) {
-            step.op = s.op;
-            known = true;
-        }
-    if (known) {
-    } else if (verb == "pane") {
-        step.op = Op::Pane;
-        step.text = in.text();
-    } else if (verb == "click") {
-        step.op = Op::Click;
-        step.control = in.control();
-    } else if (verb == "choose") {
-        parseChoose(in, step);
-    } else if (verb == "type") {
-        step.op = Op::Type;
-        step.control = in.control();
-        if (in.ok()) step.text = in.text();
-    } else if (verb == "clear") {
-        step.op = Op::Clear;
-        step.control = in.control();
-    } else if (verb == "set") {
-        step.op = Op::Set;
-        step.control = in.control();
-        if (in.ok()) {
-            std::int64_t n = in.integer("a value");
-            if (in.ok() && (n < INT32_MIN || n > INT32_MAX)) in.fail("value out of range");
-            step.number = n;
-        }
-    } else if (verb == "select") {
-        step.op = Op::Select;
-        step.control = in.control();
-        if (in.ok()) step.rows = in.rows();
-    } else if (verb == "doubleclick") {
-        step.op = Op::DoubleClick;
-        step.control = in.control();
-        if (in.ok()) {
-            std::int64_t row = in.integer("a row number");
-            if (in.ok() && (row < 0 || row > UINT32_MAX)) in.fail("row out of range");
-            step.rows = {std::uint32_t(row)};
-        }
-    } else if (verb == "command") {
-        step.op = Op::Command;
-        step.code = in.code();
-    } else if (verb == "save-ticket" || verb == "screenshot") {
-        step.op = verb == "save-ticket" ? Op::SaveTicket : Op::Screenshot;
-        step.word = in.wordOrQuoted("a file name");
-    } else if (verb == "alert") {
-        step.op = Op::Alert;
-        parseAlert(in, step);
-    } else if (verb == "expect") {
-        step.op = Op::Expect;
-        parseExpect(in, step);
-    } else if (in.ok()) {
-        in.failAt(std::size_t(step.column - 1), "unknown action \"" + verb + "\"");
-    }
+    auto known = std::find_if(std::begin(kVerbs), std::end(kVerbs), [&verb](const Verb& v) { return v.verb == verb; });
+    if (known != std::end(kVerbs)) known->parse(in, step);
+    else if (in.ok()) in.failAt(std::size_t(step.column - 1), "unknown action \"" + verb + "\"");
     if (in.ok() && !in.atEnd()) in.fail("unexpected text after the action");
     if (!in.ok()) {
         error = in.error();
