@@ -43,7 +43,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         ui::Control* target = nullptr;
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) target = window_.defaultButton();
-        else if (event->key() == Qt::Key_Escape) target = window_.cancelButton();
+        else if (event->key() == Qt::Key_Escape) {
+            target = window_.cancelButton();
+            // A modal dialog without a cancel button (About) closes on Escape.
+            if (!target && window_.inModalLoop()) {
+                ui::Window* w = &window_;
+                host_.userInput(w->root(), [w] { ui::requestWindowClose(*w); });
+                return;
+            }
+        }
         if (!target || !target->isEffectivelyEnabled() || !target->isEffectivelyVisible()) return QWidget::keyPressEvent(event);
         host_.userInput(*target, [target] { ui::clickControl(*target); });
     }
@@ -133,7 +141,10 @@ void QtFrontEnd::refreshWindow(ui::Window& window) {
 
 void QtFrontEnd::userInput(ui::Control& control, const std::function<void()>& input) {
     ui::Window* window = control.window();
-    input();
+    // While a modal dialog runs, no other window takes input. Qt blocks what the window
+    // system delivers; this also holds for events sent straight to a widget.
+    if (ui::Window* modal = ui::Application::shared().modalWindow(); !modal || modal == window) input();
+    else beep();
     // The model is the truth: whatever the input did or was refused, show the model.
     if (window && ui::Application::shared().contains(window) && widgetFor(*window)) refreshWindow(*window);
 }
@@ -261,15 +272,35 @@ bool QtFrontEnd::screenshot(ui::Window& window, const std::string& path, std::st
 }
 
 OSStatus QtFrontEnd::runModal(ui::Window& window) {
+    // A dialog of the window it opened over: transient for it, on top of it, and that
+    // window blocked while it runs. Qt takes modality and parent only while the widget is
+    // hidden, so the widget that showing the window made is hidden first.
     QPointer<QWidget> w = ensureWindow(window);
-    w->setWindowModality(Qt::ApplicationModal);
+    auto owner = std::find_if(shown_.rbegin(), shown_.rend(), [&](const ui::Window* o) { return o != &window; });
+    QPointer<QWidget> ownerWidget = owner == shown_.rend() ? nullptr : widgetFor(**owner);
+    w->hide();
+    if (ownerWidget) {
+        w->setParent(ownerWidget, Qt::Dialog);
+        w->setWindowModality(Qt::WindowModal);
+    } else {
+        w->setWindowModality(Qt::ApplicationModal);
+    }
+    windowChanged(window);
     w->show();
+    w->raise();
+    w->activateWindow();
     QEventLoop loop;
     loops_[&window] = &loop;
     auto& model = ui::Application::shared();
     while (model.contains(&window) && !window.quitRequested()) loop.exec();
     loops_.erase(&window);
-    if (w && model.contains(&window)) w->setWindowModality(Qt::NonModal);
+    // The widget leaves its owner, so that the owner's widgets going never take it along.
+    if (w) {
+        bool visible = w->isVisible();
+        w->setWindowModality(Qt::NonModal);
+        w->setParent(nullptr, Qt::Window);
+        if (visible) w->show();
+    }
     return noErr;
 }
 

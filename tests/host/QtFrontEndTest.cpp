@@ -378,6 +378,67 @@ TEST_F(QtFrontEndTest, ModalLoopsAndAlertsRunNested) {
     EXPECT_EQ(app.alert(r), 1);
 }
 
+// A modal dialog is a window-modal dialog of the window it opened over, and that window
+// takes no clicks, keys or close requests until the dialog closes; Escape is the dialog's
+// Cancel, or closes a dialog that has none.
+TEST_F(QtFrontEndTest, ModalDialogsBlockTheirWindowUntilTheyClose) {
+    auto& app = ui::Application::shared();
+    std::vector<FourCC> commands;
+    auto commandsSeen = window->installHandler({ui::kEventCommandProcess, ui::kEventWindowClose}, [&](ui::Event& e) {
+        commands.push_back(e.type == ui::kEventWindowClose ? FourCC("clos") : e.command.id);
+        return noErr;
+    });
+    window->setDefaultButton(controls[ControlKind::PushButton]);
+    struct Case {
+        const char* name;
+        bool withCancel;
+    };
+    for (const Case& c : {Case{"with a cancel button", true}, Case{"without one", false}}) {
+        ui::Window* dialog = app.createWindow("Modal", ui::Rect::fromSize(0, 0, 200, 100));
+        Control* cancel = ui::createControl(dialog->root(), ControlKind::PushButton, {kSig, 1}, ui::Rect::fromSize(10, 10, 80, 24));
+        cancel->setCommand(FourCC("not!"));
+        if (c.withCancel) dialog->setCancelButton(cancel);
+        bool dialogCancelled = false;
+        auto dialogHandler = dialog->installHandler({ui::kEventCommandProcess, ui::kEventWindowClose}, [&](ui::Event& e) {
+            if (e.type == ui::kEventWindowClose || e.command.id == FourCC("not!")) {
+                dialogCancelled = true;
+                app.quitModalLoop(*dialog);
+            }
+            return noErr;
+        });
+        QTimer::singleShot(0, [&] {
+            QWidget* d = frontEnd->widgetFor(*dialog);
+            QWidget* top = frontEnd->widgetFor(*window);
+            ASSERT_TRUE(d && top);
+            EXPECT_TRUE(d->isWindow()) << c.name;
+            EXPECT_EQ(d->parentWidget(), top) << c.name;
+            EXPECT_EQ(d->windowModality(), Qt::WindowModal) << c.name;
+            EXPECT_TRUE(d->windowFlags() & Qt::Dialog) << c.name;
+            // The person works on the window under the dialog: nothing reaches its model.
+            clickCheckBox();
+            QTest::keyClicks(widget<QLineEdit>(ControlKind::EditText), "42");
+            QTest::mouseClick(widget<QPushButton>(ControlKind::PushButton), Qt::LeftButton);
+            QTest::keyClick(top, Qt::Key_Return);
+            top->close();
+            EXPECT_EQ(controls[ControlKind::CheckBox]->value(), 0) << c.name;
+            EXPECT_EQ(controls[ControlKind::EditText]->text(), "") << c.name;
+            EXPECT_EQ(widget<QLineEdit>(ControlKind::EditText)->text(), "") << c.name;
+            EXPECT_TRUE(commands.empty()) << c.name;
+            EXPECT_EQ(app.frontWindow(), dialog) << c.name;
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        app.runModalLoop(*dialog);
+        EXPECT_TRUE(dialogCancelled) << c.name;
+        app.disposeWindow(dialog);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Once the dialog is gone, the window takes input again.
+    clickCheckBox();
+    EXPECT_EQ(controls[ControlKind::CheckBox]->value(), 1);
+    QTest::keyClick(frontEnd->widgetFor(*window), Qt::Key_Return);
+    EXPECT_EQ(commands, std::vector<FourCC>{FourCC("ok  ")});
+}
+
 TEST_F(QtFrontEndTest, ScreenshotIsNotBlank) {
     std::string path = ::testing::TempDir() + "qt-front-end.png", error;
     ASSERT_TRUE(frontEnd->screenshot(*window, path, error)) << error;
