@@ -15,6 +15,7 @@
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
 #include "host/SessionSetup.h"
+#include "platform/core/FileOpener.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/print/TicketFile.h"
 
@@ -22,21 +23,16 @@ namespace ard::host {
 
 namespace {
 
-constexpr std::size_t kMaxScriptBytes = 4u << 20;
-
+// The cap is checked while reading, so a huge or endless file is never read whole.
 bool readScript(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the script";
+    file::FileError why;
+    auto bytes = file::readFile(path, file::FileKind::script, &why);
+    if (!bytes) {
+        error = why.problem == file::FileProblem::tooLarge ? path + ": the script is larger than 4 MiB"
+                                                           : path + ": cannot read the script: " + why.reason;
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    if (text.size() > kMaxScriptBytes) {
-        error = path + ": the script is larger than 4 MiB";
-        return false;
-    }
+    text = std::move(*bytes);
     return true;
 }
 
@@ -87,7 +83,7 @@ struct Run {
 Outcome readScriptPhase(Run& run) {
     if (run.options.script.empty()) return std::nullopt;
     std::string text, error;
-    if (!readScript(run.options.script, text, error)) return run.fail(kExitScriptFailed, error);
+    if (!readScript(run.options.script, text, error)) return run.fail(kExitBadInput, error);
     script::ParseError parseError;
     auto parsed = script::parse(text, parseError);
     if (!parsed) return run.fail(kExitScriptFailed, run.options.script + ": " + parseError.describe());

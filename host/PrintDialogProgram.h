@@ -3,7 +3,7 @@
 //
 // Exit statuses: 0 printed (and the job handed on), 1 cancelled, 2 a script failed (or
 // could not be parsed, or the host called an extension out of order), 3 bad input (the
-// command line, the PPD or queue, the extensions, the ticket file, the pane), 4 the job
+// command line, the PPD or queue, the extensions, the ticket or script file, the pane), 4 the job
 // could not be handed on (ticket file not written, CUPS refused the job).
 #pragma once
 #include <iosfwd>

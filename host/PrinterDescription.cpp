@@ -3,7 +3,6 @@
 #include <cups/cups.h>
 
 #include "common/ppd/PPDHandle.h"
-#include <unistd.h>
 
 #include <memory>
 
@@ -23,11 +22,12 @@ std::string attrValue(ppd_file_t* ppd, const char* name) {
 }  // namespace
 
 std::optional<PrinterDescription> readPrinterDescription(const std::string& path, std::string& error) {
-    if (::access(path.c_str(), R_OK) != 0) {
-        error = path + ": cannot read the PPD file";
+    file::FileError openError;
+    PpdFile ppd = PPDOpenFile(path, &openError);
+    if (!ppd && openError.problem != file::FileProblem::none) {
+        error = path + ": cannot read the PPD file: " + openError.reason;
         return std::nullopt;
     }
-    PpdFile ppd = PPDOpenFile(path);
     if (!ppd) {
         int line = 0;
         ppd_status_t status = ppdLastError(&line);

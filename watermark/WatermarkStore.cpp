@@ -1,6 +1,7 @@
 #include "watermark/WatermarkStore.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/core/Bundle.h"
 #include "platform/ui/ComboBox.h"
@@ -66,6 +67,13 @@ void addListItems(ui::Control& control, const Array& names) {
     }
 }
 
+// Where the first entry equal to name sits in the list.
+std::optional<std::size_t> indexOfEntry(const Array& list, std::string_view name) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (const std::string* entry = list.at(i).string(); entry && *entry == name) return i;
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool loadWatermarkList(std::string_view file, ui::Control* listControl, ArrayRef* list) {
@@ -91,6 +99,44 @@ SharedFileResult saveWatermarkList(std::string_view file, const ArrayRef& list) 
     Value copy = Value(list).deepCopy();
     return UpdateXMLData(std::string(file), [&](const DictionaryRef& root, bool) {
         root->set(kWatermarkListKey, copy);
+        return true;
+    });
+}
+
+SharedFileResult addWatermarkListEntry(std::string_view file, std::string_view name) {
+    if (file.empty() || name.empty()) return {};
+    return UpdateXMLData(std::string(file), [&](const DictionaryRef& root, bool) {
+        ArrayRef list = root->getArray(kWatermarkListKey);
+        if (!list) list = Array::create();
+        if (indexOfEntry(*list, name)) return false;
+        list->append(Value(std::string(name)));
+        root->set(kWatermarkListKey, Value(list));
+        return true;
+    });
+}
+
+SharedFileResult removeWatermarkListEntry(std::string_view file, std::string_view name) {
+    if (file.empty() || name.empty()) return {};
+    return UpdateXMLData(std::string(file), [&](const DictionaryRef& root, bool readable) {
+        ArrayRef list = readable ? root->getArray(kWatermarkListKey) : nullptr;
+        auto at = list ? indexOfEntry(*list, name) : std::nullopt;
+        if (!at) return false;
+        list->remove(*at);
+        return true;
+    });
+}
+
+SharedFileResult renameWatermarkListEntry(std::string_view file, std::string_view oldName, std::string_view newName) {
+    if (file.empty() || newName.empty()) return {};
+    return UpdateXMLData(std::string(file), [&](const DictionaryRef& root, bool) {
+        ArrayRef list = root->getArray(kWatermarkListKey);
+        if (!list) list = Array::create();
+        if (auto at = indexOfEntry(*list, oldName)) {
+            list->set(*at, Value(std::string(newName)));
+        } else {
+            list->append(Value(std::string(newName)));
+        }
+        root->set(kWatermarkListKey, Value(list));
         return true;
     });
 }
@@ -125,15 +171,8 @@ SharedFileResult removeWatermarkData(std::string_view file, std::string_view nam
     return UpdateXMLData(std::string(file), [&](const DictionaryRef& root, bool readable) {
         if (!readable) return false;
         root->remove(name);
-        if (auto list = root->getArray(kWatermarkListKey)) {
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                const std::string* entry = list->at(i).string();
-                if (entry && *entry == name) {
-                    list->remove(i);
-                    break;
-                }
-            }
-        }
+        if (auto list = root->getArray(kWatermarkListKey))
+            if (auto at = indexOfEntry(*list, name)) list->remove(*at);
         return true;
     });
 }

@@ -39,6 +39,17 @@ bool loadWatermarkList(std::string_view file, ui::Control* listControl, ArrayRef
 // when file or list is missing.
 SharedFileResult saveWatermarkList(std::string_view file, const ArrayRef& list);
 
+// Changes to the list by name, each one locked read-modify-write of the file as it is now,
+// so no caller loads the list, edits it and saves a stale copy over another dialog's
+// change. Nothing happens when file or name is missing.
+//   add:    appends name unless the list already holds it (creating list and file)
+//   remove: removes the first entry equal to name; no write when there is none
+//   rename: replaces the first entry equal to oldName by newName in place, or appends
+//           newName when oldName is not listed
+SharedFileResult addWatermarkListEntry(std::string_view file, std::string_view name);
+SharedFileResult removeWatermarkListEntry(std::string_view file, std::string_view name);
+SharedFileResult renameWatermarkListEntry(std::string_view file, std::string_view oldName, std::string_view newName);
+
 // When the file holds a dictionary under name, copies it into record (see
 // WatermarkDataFromDictionary) and returns true. Otherwise clears record and returns false.
 bool loadWatermarkData(std::string_view file, std::string_view name, WatermarkData& record);

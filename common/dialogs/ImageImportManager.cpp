@@ -10,6 +10,7 @@
 #include <span>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/FileOpener.h"
 #include "platform/graphics/Icns.h"
 #include "platform/ui/Control.h"
 
@@ -60,7 +61,7 @@ graphics::ImageRef storeImage(const std::string& name) {
 }
 
 IconFamilyRef loadIconFamily(const std::string& path) {
-    auto bytes = file::readAll(path);
+    auto bytes = file::readFile(path, file::FileKind::picture);
     if (!bytes) return nullptr;
     auto family = std::make_shared<IconFamily>();
     std::vector<graphics::IcnsElement> elements;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/FileOpener.h"
+
 // libcups marks the whole PPD interface deprecated and _PPD_DEPRECATED no longer
 // changes that; the warning is silenced for the wrappers here only.
 #pragma GCC diagnostic push
@@ -28,8 +30,18 @@ struct CDeleter {
 
 using PpdFile = std::unique_ptr<ppd_file_t, CDeleter<ppdClose>>;
 
-// Parses the PPD file at path; empty when the file is missing, unreadable or not a PPD.
-inline PpdFile PPDOpenFile(const std::string& path) { return PpdFile(ppdOpenFile(path.c_str())); }
+// Parses the PPD file at path; empty when the file is missing, unreadable, not a regular
+// file, larger than the PPD cap (*error then says which) or not a PPD (ppdLastError).
+inline PpdFile PPDOpenFile(const std::string& path, file::FileError* error = nullptr) {
+    file::FileHandle fd = file::openForReading(path, file::FileKind::printerDescription, error);
+    if (!fd) return nullptr;
+    cups_file_t* in = cupsFileOpenFd(fd.get(), "r");
+    if (!in) return nullptr;
+    fd.release();  // closed by cupsFileClose
+    PpdFile ppd(ppdOpen2(in));
+    cupsFileClose(in);
+    return ppd;
+}
 
 }  // namespace ard
 

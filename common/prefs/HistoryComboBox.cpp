@@ -200,14 +200,20 @@ void TComboBoxFinalize(ui::Control* control, bool save) {
     const std::string& text = control->text();
     if (save && o.historyKey && !text.empty()) {
         const auto& items = static_cast<ui::ComboBox&>(*control).items();
+        // Merged into the file as it is now: another dialog may have added entries since
+        // this one read the history.
         if (std::find(items.begin(), items.end(), text) == items.end()) {
-            state->history->insert(0, Value(text));
-            while (o.historyLimit > 0 && state->history->size() > std::size_t(o.historyLimit))
-                state->history->remove(state->history->size() - 1);
-            auto prefs = CopyUserPreferences(kInputHistoryFile);
-            if (!prefs) prefs = Dictionary::create();
-            prefs->set(*o.historyKey, Value(state->history));
-            WriteUserPreferences(kInputHistoryFile, Value(prefs));
+            UpdateUserPreferences(kInputHistoryFile, [&](const DictionaryRef& root) {
+                ArrayRef history = root->getArray(*o.historyKey);
+                if (!history) history = Array::create();
+                for (const Value& entry : *history)
+                    if (const std::string* s = entry.string(); s && *s == text) return false;
+                history->insert(0, Value(text));
+                while (o.historyLimit > 0 && history->size() > std::size_t(o.historyLimit))
+                    history->remove(history->size() - 1);
+                root->set(*o.historyKey, Value(history));
+                return true;
+            });
         }
     }
     control->removeProperty(kStateCreator, kStateTag);

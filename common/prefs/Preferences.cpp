@@ -90,10 +90,10 @@ bool makeFolders(const std::string& folder, unsigned mode) {
 // An exclusive flock held for the object's lifetime.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kSharedFileMode);
+    explicit FileLock(const std::string& path, unsigned mode = kSharedFileMode) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ < 0) return;
-        ::fchmod(fd_, kSharedFileMode);  // undo the umask; fails harmlessly on another's file
+        ::fchmod(fd_, mode);  // undo the umask; fails harmlessly on another's file
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 ::close(fd_);
@@ -140,29 +140,67 @@ DictionaryRef CopyUserPreferences(const std::string& fileName) {
     return Dictionary::create();
 }
 
-bool WriteUserPreferences(const std::string& fileName, const Value& plist) {
+namespace {
+
+// The per-user path of fileName (creating the folder), or 0 and the reason.
+int userPath(const std::string& fileName, std::string& path, std::string& message) {
     auto folder = UserPreferencesFolder();
-    int error = 0;
-    std::string message;
     if (!folder) {
-        error = ENOENT;
         message = "no preferences folder: neither XDG_CONFIG_HOME nor HOME is set";
-    } else if (!isPlainFileName(fileName)) {
-        error = EINVAL;
-        message = "not a file name: \"" + fileName + "\"";
-    } else if (!makeFolders(*folder, 0700)) {
-        error = errno;
-        message = "cannot create the preferences folder " + *folder + ": " + std::strerror(error);
-    } else {
-        std::string path = *folder + "/" + fileName;
-        auto old = file::readAll(path);
-        if (old && !old->empty() && !parseDictionary(*old, path, nullptr)) error = keepAside(path, &message);
-        if (!error && !file::writeAtomically(path, plist::toXml(plist), &message)) error = errno;
+        return ENOENT;
     }
+    if (!isPlainFileName(fileName)) {
+        message = "not a file name: \"" + fileName + "\"";
+        return EINVAL;
+    }
+    if (!makeFolders(*folder, 0700)) {
+        int error = errno;
+        message = "cannot create the preferences folder " + *folder + ": " + std::strerror(error);
+        return error;
+    }
+    path = *folder + "/" + fileName;
+    return 0;
+}
+
+bool reportUserWrite(int error, const std::string& message) {
     if (!error) return true;
     std::fprintf(stderr, "WriteUserPreferences(): %s\n", message.c_str());
     std::fprintf(stderr, "WriteUserPreferences() failed (%d)\n", error);
     return false;
+}
+
+// Keeps an unparsable file aside, then writes plist over it; 0 or the errno value.
+int replaceUserFile(const std::string& path, const std::string* old, const Value& plist, std::string& message) {
+    if (old && !old->empty() && !parseDictionary(*old, path, nullptr))
+        if (int error = keepAside(path, &message)) return error;
+    if (!file::writeAtomically(path, plist::toXml(plist), &message)) return errno;
+    return 0;
+}
+
+}  // namespace
+
+bool WriteUserPreferences(const std::string& fileName, const Value& plist) {
+    std::string path, message;
+    int error = userPath(fileName, path, message);
+    if (!error) {
+        auto old = file::readAll(path);
+        error = replaceUserFile(path, old ? &*old : nullptr, plist, message);
+    }
+    return reportUserWrite(error, message);
+}
+
+bool UpdateUserPreferences(const std::string& fileName, const std::function<bool(const DictionaryRef& root)>& modify) {
+    std::string path, message;
+    int error = userPath(fileName, path, message);
+    if (error) return reportUserWrite(error, message);
+    std::string lockPath = path.substr(0, path.rfind('/') + 1) + "." + fileName + ".lock";
+    FileLock lock(lockPath, 0600);
+    if (!lock.locked()) return reportUserWrite(errno, lockPath + ": cannot lock: " + std::strerror(errno));
+    auto old = file::readAll(path);
+    DictionaryRef root = old ? parseDictionary(*old, path, nullptr) : nullptr;
+    if (!root) root = Dictionary::create();
+    if (!modify(root)) return true;
+    return reportUserWrite(replaceUserFile(path, old ? &*old : nullptr, Value(root), message), message);
 }
 
 std::optional<std::string> CopyPreferenceFileURL(const std::string& fileName) {

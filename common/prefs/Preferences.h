@@ -39,6 +39,14 @@ DictionaryRef CopyUserPreferences(const std::string& fileName);
 // and returns false.
 bool WriteUserPreferences(const std::string& fileName, const Value& plist);
 
+// One locked read-merge-write step on a per-user file, so two dialogs closing at once
+// both keep their entries: takes an exclusive lock (".NAME.lock" beside it), re-reads the
+// file, calls modify with its root dictionary (an empty one when the file is missing or
+// does not parse) and, when modify returns true, writes it back before unlocking. Merge
+// into what modify is given; never write a copy read earlier. Failures are reported as
+// by WriteUserPreferences; true when written or when modify chose not to write.
+bool UpdateUserPreferences(const std::string& fileName, const std::function<bool(const DictionaryRef& root)>& modify);
+
 // Path of fileName in the machine-wide folder, creating "Tarvo" in the root when missing
 // (mode 2775, group lpadmin when that group exists). nullopt when the root does not
 // exist, the folder cannot be created, or "Tarvo" is not a real folder.

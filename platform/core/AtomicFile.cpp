@@ -1,5 +1,7 @@
 #include "platform/core/AtomicFile.h"
 
+#include "platform/core/FileOpener.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,26 +25,10 @@ void fail(std::string* error, const std::string& path, const char* what) {
 }  // namespace
 
 std::optional<std::string> readAll(const std::string& path, std::string* error, bool noFollow) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
-    if (fd < 0) {
-        fail(error, path, "cannot open");
-        return std::nullopt;
-    }
-    std::string out;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(error, path, "cannot read");
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return out;
+    FileError why;
+    auto bytes = readFile(path, FileKind::store, &why, noFollow);
+    if (!bytes && error) *error = why.message;
+    return bytes;
 }
 
 bool writeAtomically(const std::string& path, std::string_view bytes, std::string* error, const WriteOptions& options) {

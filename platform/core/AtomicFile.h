@@ -13,6 +13,8 @@ struct WriteOptions {
     unsigned mode = 0644;           // permissions of a newly created file
 };
 
+// A whole store or preference file through the file opener (FileOpener.h: regular files
+// only, at most 16 MiB, never blocking); errno tells why it failed.
 std::optional<std::string> readAll(const std::string& path, std::string* error = nullptr, bool noFollow = false);
 bool writeAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                      const WriteOptions& options = {});

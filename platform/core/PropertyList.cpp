@@ -252,12 +252,12 @@ ReadResult parse(std::string_view bytes, std::string_view sourceName) {
     return out;
 }
 
-ReadResult readFile(const std::string& path) {
-    std::string err;
-    auto bytes = file::readAll(path, &err);
+ReadResult readFile(const std::string& path, file::FileKind kind) {
+    file::FileError err;
+    auto bytes = file::readFile(path, kind, &err);
     if (!bytes) {
         ReadResult r;
-        r.error = err;
+        r.error = err.message;
         return r;
     }
     return parse(*bytes, path);

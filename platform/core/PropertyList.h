@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/FileOpener.h"
 #include "platform/core/Value.h"
 
 namespace ard::plist {
@@ -20,7 +21,8 @@ struct ReadResult {
 inline constexpr int kMaxDepth = 128;
 
 ReadResult parse(std::string_view bytes, std::string_view sourceName = "<memory>");
-ReadResult readFile(const std::string& path);
+// Reads a property-list file through the file opener, with the size cap of its kind.
+ReadResult readFile(const std::string& path, file::FileKind kind = file::FileKind::resource);
 
 // XML form of a value (an XML property-list document).
 std::string toXml(const Value& value);

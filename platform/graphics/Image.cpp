@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/core/FileOpener.h"
 #include "platform/graphics/Icns.h"
 
 namespace ard::graphics {
@@ -159,14 +160,14 @@ ImageRef decodeImage(std::span<const std::uint8_t> bytes, std::string* error) {
 }
 
 ImageRef loadImageFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be opened";
+    file::FileError openError;
+    auto bytes = file::readFile(path, file::FileKind::picture, &openError);
+    if (!bytes) {
+        if (error) *error = openError.message;
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
-    auto img = decodeImage(bytes, &why);
+    auto img = decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), &why);
     if (!img && error) *error = path + ": " + why;
     return img;
 }

@@ -42,7 +42,7 @@ bool saveTicket(const Ticket& ticket, const std::string& path, std::string* erro
 }
 
 TicketRef loadTicket(const std::string& path, std::string_view client, std::string* error) {
-    auto r = plist::readFile(path);
+    auto r = plist::readFile(path, file::FileKind::ticket);
     if (!r) {
         if (error) *error = r.error;
         return nullptr;

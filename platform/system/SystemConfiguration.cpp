@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/FileOpener.h"
+
 namespace ard::system {
 
 namespace {
@@ -28,14 +30,7 @@ std::optional<std::string> nonEmpty(std::optional<std::string> s) {
 }
 
 std::optional<std::string> readSmallFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    // System files of this kind are small; reading stops at 1 MiB.
-    while (text.size() < (1u << 20) && in.read(buffer, sizeof buffer).gcount() > 0)
-        text.append(buffer, std::size_t(in.gcount()));
-    return text;
+    return file::readFile(path, file::FileKind::systemFile);
 }
 
 std::optional<std::string> userName(uid_t uid) {

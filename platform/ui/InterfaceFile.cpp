@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/core/Bundle.h"
+#include "platform/core/FileOpener.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Window.h"
@@ -240,13 +241,13 @@ OSStatus InterfaceFile::parse(std::string_view xml, const std::string& label, In
 }
 
 OSStatus InterfaceFile::openFile(const std::string& path, InterfaceFileRef& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        setError(error, path + ": no such interface file");
+    file::FileError why;
+    auto xml = file::readFile(path, file::FileKind::resource, &why);
+    if (!xml) {
+        setError(error, why.problem == file::FileProblem::missing ? path + ": no such interface file" : why.message);
         return fnfErr;
     }
-    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse(xml, path, out, error);
+    return parse(*xml, path, out, error);
 }
 
 OSStatus InterfaceFile::open(const Bundle& bundle, const std::string& name, InterfaceFileRef& out, std::string* error) {

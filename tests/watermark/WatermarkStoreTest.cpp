@@ -10,6 +10,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Control.h"
 #include "tests/common/prefs/PreferenceFolders.h"
+#include "tests/support/TempFolder.h"
 #include "watermark/WatermarkStore.h"
 
 using namespace ard;
@@ -309,4 +310,60 @@ TEST_F(WatermarkStore, ConcurrentSaversLoseNothing) {
         }
     }
     EXPECT_TRUE(filesEndingWith(sharedFolder(), ".corrupt").empty());
+}
+
+// The list is changed by name inside the lock, never by saving a copy read earlier.
+TEST_F(WatermarkStore, ListEntriesAreAddedRemovedAndRenamedByName) {
+    auto listed = [&] {
+        std::vector<std::string> out;
+        if (auto list = storedList())
+            for (const auto& v : *list) out.push_back(*v.string());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    ASSERT_TRUE(addWatermarkListEntry(kWatermarkStoreFile, "A"));  // creates list and file
+    ASSERT_TRUE(addWatermarkListEntry(kWatermarkStoreFile, "B"));
+    ASSERT_TRUE(saveWatermarkData(kWatermarkStoreFile, textWatermark("B")));
+    const struct {
+        const char* what;
+        SharedFileResult (*change)();
+        Names after;
+        bool written;
+    } steps[] = {
+        {"add a known name", [] { return addWatermarkListEntry(kWatermarkStoreFile, "A"); }, {"A", "B"}, false},
+        {"add a new name", [] { return addWatermarkListEntry(kWatermarkStoreFile, "C"); }, {"A", "B", "C"}, true},
+        {"rename in place", [] { return renameWatermarkListEntry(kWatermarkStoreFile, "A", "Z"); }, {"Z", "B", "C"}, true},
+        {"rename an unlisted name", [] { return renameWatermarkListEntry(kWatermarkStoreFile, "Q", "D"); },
+         {"Z", "B", "C", "D"}, true},
+        {"remove", [] { return removeWatermarkListEntry(kWatermarkStoreFile, "B"); }, {"Z", "C", "D"}, true},
+        {"remove an unlisted name", [] { return removeWatermarkListEntry(kWatermarkStoreFile, "B"); }, {"Z", "C", "D"},
+         false},
+        {"empty name", [] { return addWatermarkListEntry(kWatermarkStoreFile, ""); }, {"Z", "C", "D"}, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        auto result = s.change();
+        EXPECT_TRUE(result) << result.message;
+        EXPECT_EQ(result.written, s.written);
+        EXPECT_EQ(listed(), s.after);
+    }
+    // The records are the caller's business: the list changes leave B's dictionary alone.
+    EXPECT_TRUE(storedRoot()->contains("B"));
+
+    // Four dialogs adding names at once keep every name.
+    constexpr int kWriters = 4, kNames = 50;
+    pid_t children[kWriters];
+    for (int w = 0; w < kWriters; ++w) {
+        children[w] = ::fork();
+        ASSERT_GE(children[w], 0);
+        if (children[w] == 0) {
+            int failures = 0;
+            for (int i = 0; i < kNames; ++i)
+                if (!addWatermarkListEntry(kWatermarkStoreFile, "n" + std::to_string(w) + "-" + std::to_string(i)))
+                    ++failures;
+            ::_exit(failures ? 1 : 0);
+        }
+    }
+    ard::test::expectChildrenSucceed(children);
+    EXPECT_EQ(listed().size(), std::size_t(3 + kWriters * kNames));
 }

@@ -1,6 +1,9 @@
 #include <unicode/locid.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <set>
 
 #include "common/prefs/HistoryComboBox.h"
 #include "common/prefs/Preferences.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "platform/ui/Window.h"
 #include "tests/common/prefs/PreferenceFolders.h"
+#include "tests/support/TempFolder.h"
 
 using namespace ard;
 
@@ -304,4 +308,67 @@ TEST_F(TComboBoxTest, ACorruptedHistoryIsKeptAsideWhenTheNextEntryIsSaved) {
     auto aside = filesEndingWith(userDir_, ".corrupt");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readBytes(aside[0]), garbage);
+}
+
+// Two dialogs open at once: each confirms its own entry, and neither writes the history it
+// read at set-up over the other's.
+TEST_F(TComboBoxTest, TwoOpenDialogsBothKeepTheirEntries) {
+    storeHistory("savedJobNames", {"Old"});
+    auto* other = static_cast<ui::ComboBox*>(ui::createControl(window->root(), ui::ControlKind::ComboBox,
+                                                               ui::ControlID{FourCC("TJob"), 2},
+                                                               ui::Rect::fromSize(10, 40, 200, 22)));
+    auto options = jobNames();
+    ASSERT_EQ(TComboBoxInitializeWithMapAndHistory(combo, &options), noErr);
+    ASSERT_EQ(TComboBoxInitializeWithMapAndHistory(other, &options), noErr);
+    combo->setText("First");
+    other->setText("Second");
+    TComboBoxFinalize(combo, true);
+    TComboBoxFinalize(other, true);
+    EXPECT_EQ(storedHistory("savedJobNames"), (std::vector<std::string>{"Second", "First", "Old"}));
+
+    // An entry the other dialog recorded meanwhile is not recorded twice.
+    ASSERT_EQ(TComboBoxInitializeWithMapAndHistory(combo, &options), noErr);
+    storeHistory("savedJobNames", {"Meanwhile", "Second", "First", "Old"});
+    combo->setText("Meanwhile");
+    TComboBoxFinalize(combo, true);
+    EXPECT_EQ(storedHistory("savedJobNames"), (std::vector<std::string>{"Meanwhile", "Second", "First", "Old"}));
+}
+
+// Eight processes confirming 200 entries each at the same time lose none of them.
+TEST_F(TComboBoxTest, ConcurrentWritersLoseNothing) {
+    constexpr int kWriters = 8, kEntries = 200;
+    auto options = mailboxes();
+    options.historyLimit = 0;
+    options.maxLength = 0;
+    options.allowedCharacters = std::nullopt;
+    pid_t children[kWriters];
+    for (int w = 0; w < kWriters; ++w) {
+        children[w] = ::fork();
+        ASSERT_GE(children[w], 0);
+        if (children[w] == 0) {
+            for (int i = 0; i < kEntries; ++i) {
+                combo->removeAllItems();
+                if (TComboBoxInitializeWithMapAndHistory(combo, &options) != noErr) ::_exit(1);
+                combo->setText("w" + std::to_string(w) + "-" + std::to_string(i));
+                TComboBoxFinalize(combo, true);
+            }
+            ::_exit(0);
+        }
+    }
+    ard::test::expectChildrenSucceed(children);
+    auto stored = storedHistory("mailboxNumbers");
+    std::set<std::string> unique(stored.begin(), stored.end());
+    EXPECT_EQ(stored.size(), std::size_t(kWriters * kEntries));
+    EXPECT_EQ(unique.size(), std::size_t(kWriters * kEntries));
+    // Each writer's entries stay newest first.
+    for (int w = 0; w < kWriters; ++w) {
+        std::string prefix = "w" + std::to_string(w) + "-";
+        int last = kEntries;
+        for (const auto& e : stored) {
+            if (e.rfind(prefix, 0) != 0) continue;
+            int i = std::stoi(e.substr(prefix.size()));
+            EXPECT_LT(i, last) << e;
+            last = i;
+        }
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "common/prefs/Preferences.h"
@@ -279,4 +280,44 @@ TEST_F(SharedFolder, UpdateRefusesLinksKeepsCorruptFilesAsideAndSkipsWhenAsked) 
     auto value = CopyXMLData("f.plist");
     ASSERT_TRUE(value);
     EXPECT_EQ(*value->dictionary()->getString("k"), "v");
+}
+
+// A FIFO or a huge sparse file planted as the store makes every saver fail at once with
+// the reason, instead of blocking under the lock or reading until memory runs out; the
+// planted file is left alone.
+TEST_F(SharedFolder, PlantedFifoAndHugeStoresAreRefusedAtOnce) {
+    ASSERT_TRUE(CopyPreferenceFileURL("f.plist"));
+    const std::string path = sharedFile("f.plist");
+    auto setKey = [](const DictionaryRef& root, bool) {
+        root->set("k", Value("v"));
+        return true;
+    };
+    struct Case {
+        const char* what;
+        void (*plant)(const std::string& path);
+        const char* reason;
+    } cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a FIFO, not a regular file"},
+        {"20 GB sparse file",
+         [](const std::string& p) {
+             std::ofstream{p}.close();
+             std::filesystem::resize_file(p, 20ull << 30);
+         },
+         "is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        c.plant(path);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(CopyXMLData("f.plist"));
+        auto result = UpdateXMLData("f.plist", setKey);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.message.find(path + ": " + c.reason), std::string::npos) << result.message;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_TRUE(filesEndingWith(sharedFolder(), ".corrupt").empty());
+    }
+    std::filesystem::remove(path);
+    EXPECT_TRUE(UpdateXMLData("f.plist", setKey));
 }
