@@ -260,6 +260,7 @@ void Control::eraseDrawing() {
         cairo_paint(drawContext_);
         cairo_restore(drawContext_);
         drawnImages_.clear();
+        drawnDocument_.reset();
         return;
     }
     retainedContext_.reset();
@@ -274,6 +275,7 @@ void Control::eraseDrawing() {
         surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     }
     drawnImages_.clear();
+    drawnDocument_.reset();
 }
 
 cairo_t* Control::drawingContext() {
@@ -288,6 +290,11 @@ cairo_t* Control::drawingContext() {
 
 void Control::recordDrawnImage(std::string name) {
     drawnImages_.push_back(std::move(name));
+    notify(ControlChange::Drawing);
+}
+
+void Control::recordDrawnDocument(std::shared_ptr<const std::vector<std::uint8_t>> pdf) {
+    drawnDocument_ = std::move(pdf);
     notify(ControlChange::Drawing);
 }
 

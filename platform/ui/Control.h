@@ -148,6 +148,12 @@ public:
         return drawnImages_;
     }
     void recordDrawnImage(std::string name);
+    // The PDF document whose page the control drew last (a preview), or nullptr.
+    std::shared_ptr<const std::vector<std::uint8_t>> drawnDocument() const {
+        displayIfNeeded();
+        return drawnDocument_;
+    }
+    void recordDrawnDocument(std::shared_ptr<const std::vector<std::uint8_t>> pdf);
     // Erases the retained drawing (transparent).
     void eraseDrawing();
 
@@ -215,6 +221,7 @@ private:
     cairo_t* drawContext_ = nullptr;  // while a draw event runs
     bool needsDisplay_ = false;
     std::vector<std::string> drawnImages_;
+    std::shared_ptr<const std::vector<std::uint8_t>> drawnDocument_;
 };
 
 // Makes a control of kind (the right class for the kind), not yet embedded.

@@ -1,0 +1,204 @@
+#include "watermark/WatermarkDrawing.h"
+
+#include <cairo.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/core/Status.h"
+#include "platform/graphics/Picture.h"
+#include "watermark/WatermarkStore.h"
+
+namespace ard {
+
+namespace {
+
+MemoryConsumer* cursor(void* info) { return static_cast<MemoryConsumer*>(info); }
+
+bool valid(const MemoryConsumer* c) { return c && c->storage && c->storage->bytes && c->storage->size > 0; }
+
+std::int32_t saturate32(std::int64_t v) {
+    return std::int32_t(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
+}
+
+// (centre + offset × 72) rounded to single precision, times 65536, truncated; 0 for
+// anything not finite, saturated beyond the 32-bit range.
+std::int64_t fixedCentre(double centre, float offset) {
+    const double off = std::isfinite(offset) ? double(offset) : 0.0;
+    const float sum = float(std::isfinite(centre) ? centre + off * 72 : 0.0);
+    if (!std::isfinite(sum)) return 0;
+    const double fixed = std::trunc(double(sum) * 65536.0);
+    if (fixed >= 9.2e18) return std::numeric_limits<std::int64_t>::max() / 2;
+    if (fixed <= -9.2e18) return std::numeric_limits<std::int64_t>::min() / 2;
+    return std::int64_t(fixed);
+}
+
+float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+// Pictures are decoded once per file version: a preview re-renders on every edit.
+graphics::ImageRef pictureFor(const char* path) {
+    struct Cached {
+        std::string path;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        graphics::ImageRef image;
+    };
+    static Cached cache;
+    struct stat st{};
+    if (!path || path[0] != '/' || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    if (cache.image && cache.path == path && cache.device == st.st_dev && cache.inode == st.st_ino &&
+        cache.size == st.st_size && cache.modified.tv_sec == st.st_mtim.tv_sec &&
+        cache.modified.tv_nsec == st.st_mtim.tv_nsec)
+        return cache.image;
+    auto image = graphics::loadPicture(path);
+    cache = Cached{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, image};
+    return image;
+}
+
+void drawText(cairo_t* cr, const graphics::RectF& page, WatermarkData& record, std::string_view storeFile) {
+    if (record.fontSize <= 0) return;
+    graphics::TextStyle style;
+    style.postScriptName = record.fontName;
+    style.size = std::min(record.fontSize, 999);
+    style.red = clamp01(record.wellColor.red);
+    style.green = clamp01(record.wellColor.green);
+    style.blue = clamp01(record.wellColor.blue);
+    style.alpha = clamp01(record.wellColor.alpha);
+    auto line = graphics::TextLine::layout(std::string_view(record.textString), style, double(record.angle % 360));
+    if (!line) return;
+    const FixedPoint pen = WatermarkPenOrigin(page, record.xOffset, record.yOffset, line->inkBounds());
+    line->draw(cr, pen.x / 65536.0, pen.y / 65536.0);
+    record.glyphs = line->glyphIDs();
+    record.xPos = pen.x / 65536.0;
+    record.yPos = pen.y / 65536.0;
+    if (storeFile.empty()) return;
+    if (record.isText) {
+        saveWatermarkData(storeFile, record);
+    } else {
+        // Stored under its text whatever isText says (it is not stored itself).
+        auto named = std::make_unique<WatermarkData>(record);
+        named->isText = 1;
+        saveWatermarkData(storeFile, *named);
+    }
+}
+
+void drawPicture(cairo_t* cr, const graphics::RectF& page, const WatermarkData& record) {
+    if (record.scale <= 0) return;
+    auto image = pictureFor(record.filePath);
+    if (!image) return;
+    const float scale = float(std::min(record.scale, 400));
+    const float width = float(image->width()) * scale / 100.0f;
+    const float height = float(image->height()) * scale / 100.0f;
+    if (!(width > 0) || !(height > 0)) return;
+    const double x = page.midX() - width / 2.0, y = page.midY() - height / 2.0;
+    cairo_save(cr);
+    // Page space has y upwards; the bitmap's rows run downwards.
+    cairo_translate(cr, x, y + height);
+    cairo_scale(cr, width / image->width(), -height / image->height());
+    cairo_set_source_surface(cr, image->surface(), 0, 0);
+    cairo_paint_with_alpha(cr, graphics::globalAlpha(cr));
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+int CreateMemoryConsumer(std::uint32_t initialSize, MemoryConsumer* consumer) {
+    if (!consumer || initialSize == 0 || initialSize > kMemoryConsumerMaxSize) return paramErr;
+    auto storage = std::make_shared<MemoryStorage>();
+    storage->bytes.reset(new (std::nothrow) std::uint8_t[initialSize]);
+    if (!storage->bytes) return memFullErr;
+    storage->size = initialSize;
+    consumer->offset = 0;
+    consumer->storage = std::move(storage);
+    return noErr;
+}
+
+MemoryConsumer MemoryProviderFor(const MemoryConsumer& consumer) { return MemoryConsumer{0, consumer.storage}; }
+
+void MemoryConsumerRestart(MemoryConsumer* consumer, MemoryConsumer* reader) {
+    if (consumer) consumer->offset = 0;
+    if (reader) reader->offset = 0;
+    if (consumer && consumer->storage) consumer->storage->written = 0;
+}
+
+std::size_t MemoryConsumerPutBytes(void* info, const void* bytes, std::size_t count) {
+    MemoryConsumer* c = cursor(info);
+    if (!valid(c) || (!bytes && count > 0)) return 0;
+    MemoryStorage& s = *c->storage;
+    if (c->offset >= s.size) return 0;
+    auto room = [&](std::uint64_t size) { return size - c->offset - 1; };
+    if (room(s.size) < count) {
+        std::uint64_t newSize = std::uint64_t(s.size) * 2;
+        while (count > room(newSize) && newSize <= kMemoryConsumerMaxSize) newSize *= 2;
+        if (newSize > kMemoryConsumerMaxSize) return 0;
+        std::unique_ptr<std::uint8_t[]> grown(new (std::nothrow) std::uint8_t[newSize]);
+        if (!grown) return 0;
+        std::memcpy(grown.get(), s.bytes.get(), c->offset);
+        s.bytes = std::move(grown);
+        s.size = std::uint32_t(newSize);
+    }
+    if (count) std::memcpy(s.bytes.get() + c->offset, bytes, count);
+    c->offset += std::uint32_t(count);
+    s.written = c->offset;
+    return count;
+}
+
+void MemoryConsumerReleaseInfo(void* info) {
+    if (MemoryConsumer* c = cursor(info)) {
+        c->storage.reset();
+        c->offset = 0;
+    }
+}
+
+std::size_t MemoryProviderGetBytes(void* info, void* buffer, std::size_t count) {
+    MemoryConsumer* r = cursor(info);
+    if (!valid(r) || !buffer) return 0;
+    const std::uint32_t written = std::min(r->storage->written, r->storage->size);
+    if (r->offset >= written) return 0;
+    const std::size_t n = std::min<std::size_t>(count, written - r->offset);
+    std::memcpy(buffer, r->storage->bytes.get() + r->offset, n);
+    r->offset += std::uint32_t(n);
+    return n;
+}
+
+std::int64_t MemoryProviderSkipBytes(void* info, std::int64_t count) {
+    MemoryConsumer* r = cursor(info);
+    if (!valid(r) || count <= 0) return 0;
+    const std::uint32_t written = std::min(r->storage->written, r->storage->size);
+    const std::int64_t left = r->offset >= written ? 0 : std::int64_t(written - r->offset);
+    const std::int64_t n = std::min(count, left);
+    r->offset += std::uint32_t(n);
+    return n;
+}
+
+void MemoryProviderRewind(void* info) {
+    if (MemoryConsumer* r = cursor(info)) r->offset = 0;
+}
+
+void MemoryProviderReleaseInfo(void* info) { MemoryConsumerReleaseInfo(info); }
+
+FixedPoint WatermarkPenOrigin(const graphics::RectF& page, float xOffset, float yOffset,
+                              const graphics::InkBounds& ink) {
+    const std::int64_t halfX = (std::int64_t(ink.left) + ink.right) / 2;  // truncates towards zero
+    const std::int64_t halfY = (std::int64_t(ink.top) + ink.bottom) / 2;
+    return FixedPoint{saturate32(fixedCentre(page.midX(), xOffset) - halfX * 65536),
+                      saturate32(fixedCentre(page.midY(), yOffset) + halfY * 65536)};
+}
+
+void DrawWatermark(cairo_t* context, const graphics::RectF& pageRect, WatermarkData& record,
+                   std::string_view storeFile) {
+    if (!context) return;
+    if (record.textString[0])
+        drawText(context, pageRect, record, storeFile);
+    else if (record.filename[0])
+        drawPicture(context, pageRect, record);
+}
+
+}  // namespace ard
