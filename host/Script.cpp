@@ -268,7 +268,7 @@ struct StateWord {
 constexpr StateWord kStates[] = {
     {"enabled", Expect::Enabled}, {"disabled", Expect::Disabled}, {"visible", Expect::Visible},
     {"hidden", Expect::Hidden},   {"exists", Expect::Exists},     {"absent", Expect::Absent},
-    {"password", Expect::Password}, {"plain", Expect::Plain},
+    {"password", Expect::Password}, {"plain", Expect::Plain}, {"focused", Expect::Focused},
 };
 
 void parseExpect(LineScanner& in, Step& step) {
@@ -360,7 +360,15 @@ void parseExpect(LineScanner& in, Step& step) {
         step.text = in.text();
     } else if (what == "drew") {
         step.expect = Expect::Drew;
-        step.word = in.wordOrQuoted("an image name or nothing");
+        step.word = in.wordOrQuoted("an image name, nothing or rect");
+        if (in.ok() && step.word == "rect") {
+            // The last rectangle drawn: width and height.
+            step.expect = Expect::DrewRect;
+            std::int64_t width = in.integer("a width");
+            std::int64_t height = in.ok() ? in.integer("a height") : 0;
+            step.rows = {std::uint32_t(width < 0 ? 0 : width), std::uint32_t(height < 0 ? 0 : height)};
+            return;
+        }
         if (in.ok() && step.word != "nothing") step.images.push_back(step.word);
         while (in.ok() && step.word != "nothing" && !in.atEnd()) step.images.push_back(in.wordOrQuoted("an image name"));
     } else if (what == "menu") {
@@ -392,6 +400,18 @@ void parseExpect(LineScanner& in, Step& step) {
         if (in.ok() && step.word != "enabled" && step.word != "disabled" && step.word != "checked" &&
             step.word != "unchecked")
             in.failAt(stateAt, "expected enabled, disabled, checked or unchecked");
+    } else if (what == "cell") {
+        step.expect = Expect::Cell;
+        step.number = in.integer("a row");
+        std::string property = in.ok() ? in.wordOrQuoted("a column property") : "";
+        if (in.ok() && property.size() != 4) in.failAt(at, "a column property has four characters");
+        step.word = property;
+        if (in.ok()) step.text = in.text();
+    } else if (what == "selected") {
+        step.expect = Expect::Selected;
+        in.skipSpace();
+        if (in.startsWith("none")) in.word("none");
+        else step.rows = in.rows();
     } else {
         in.failAt(at, "unknown expectation \"" + what + "\"");
     }

@@ -44,6 +44,7 @@ enum class Op {
 enum class Expect {
     Enabled, Disabled, Visible, Hidden, Exists, Absent, Password, Plain,  // states
     Value, ItemValue, Text, Title, Items, Drew, Menu, Item,               // of a control
+    Focused, Cell, Selected, DrewRect,
     WindowTitle, WindowName, Beeps, Help, Ticket, Ppd                     // of the run
 };
 

@@ -353,6 +353,44 @@ void ScriptRunner::expect(const Step& step) {
                            (field && field->isPassword() ? std::string("another text") : quote(found)));
         return;
     }
+    case Expect::Focused:
+        return state(c->window() && c->window()->focus() == c, "to have the keyboard focus", "without it");
+    case Expect::Cell: {
+        auto* list = dynamic_cast<ui::DataBrowser*>(c);
+        auto wanted = textOf(step.text);
+        if (!wanted) return;
+        const auto row = ui::DataBrowserItemID(step.number);
+        if (!list || !list->containsItem(row))
+            return fail(step, "expected " + name + " to have row " + std::to_string(step.number) + ", found none");
+        const auto& w4 = step.word;
+        const FourCC property((std::uint32_t(std::uint8_t(w4[0])) << 24) | (std::uint32_t(std::uint8_t(w4[1])) << 16) |
+                              (std::uint32_t(std::uint8_t(w4[2])) << 8) | std::uint32_t(std::uint8_t(w4[3])));
+        std::string found = list->cellText(row, property);
+        if (found != *wanted)
+            fail(step, "expected cell " + std::to_string(step.number) + " " + step.word + " of " + name + " " +
+                           quote(*wanted) + ", found " + quote(found));
+        return;
+    }
+    case Expect::Selected: {
+        auto* list = dynamic_cast<ui::DataBrowser*>(c);
+        if (!list) return fail(step, "expected " + name + " to be a list");
+        auto describe = [](const std::vector<std::uint32_t>& rows) {
+            std::string out;
+            for (auto r : rows) out += (out.empty() ? "" : ",") + std::to_string(r);
+            return out.empty() ? std::string("none") : out;
+        };
+        std::vector<std::uint32_t> found(list->selection().begin(), list->selection().end());
+        if (found != step.rows)
+            fail(step, "expected " + name + " to have rows " + describe(step.rows) + " selected, found " + describe(found));
+        return;
+    }
+    case Expect::DrewRect: {
+        const auto& rect = c->lastDrawnRect();
+        std::string wanted = std::to_string(step.rows.at(0)) + " by " + std::to_string(step.rows.at(1));
+        std::string found = rect ? std::to_string(rect->width()) + " by " + std::to_string(rect->height()) : "no rectangle";
+        if (found != wanted) fail(step, "expected " + name + " to have drawn a rectangle " + wanted + ", found " + found);
+        return;
+    }
     case Expect::Drew: {
         const auto& drawn = c->drawnImages();
         auto list = [](const std::vector<std::string>& names) {

@@ -24,7 +24,7 @@
 // does not contain are skipped when the panels are loaded.
 ARD_EXPORT const char* const PanelInterfaces[] = {
     "GetPaperOutputPanelInterface", "GetImageOptionsPanelInterface", "GetBookletWatermarkPanelInterface",
-    "GetAdvancedPanelInterface", nullptr};
+    "GetAdvancedPanelInterface", "GetSpecialPagesPanelInterface", "GetJobNotesPanelInterface", nullptr};
 
 namespace ard::shell {
 

@@ -20,6 +20,7 @@ struct InputLimitState {
     int minLength = 0;  // 0: none
     int maxLength = 0;  // 0: none
     std::optional<std::set<char32_t>> allowed;
+    bool noControls = false;
 };
 using InputLimitStateRef = std::shared_ptr<InputLimitState>;
 
@@ -50,6 +51,9 @@ void sendInputState(ui::Control& field, FourCC kind) {
 // Step 1 of typing: refuse what would exceed the maximum or use a character outside the
 // set. Control characters (backspace, arrows) always pass.
 bool refuses(const InputLimitState& s, const ui::Control& field, const ui::Event& e) {
+    if (s.noControls && e.text != "\b" && e.text != "\x7F")
+        for (const auto& ch : ui::utf8Characters(e.text))
+            if (IsRefusedControlCharacter(ui::utf8First(ch))) return true;
     if (onlyControlCharacters(e.text)) return false;
     if (s.maxLength > 0) {
         std::size_t selected = std::size_t(e.selection.end > e.selection.start ? e.selection.end - e.selection.start : 0);
@@ -87,18 +91,34 @@ void installLimitHandler(ui::Control& field, InputLimitStateRef state) {
         .release();
 }
 
+// The field's limit state, made and installed on first use.
+InputLimitStateRef limitStateOf(ui::Control& field) {
+    InputLimitStateRef state;
+    if (auto* held = field.property<InputLimitStateRef>(kLimitsCreator, kLimitsTag)) state = *held;
+    if (!state) {
+        state = std::make_shared<InputLimitState>();
+        installLimitHandler(field, state);
+        field.setProperty(kLimitsCreator, kLimitsTag, state);
+    }
+    return state;
+}
+
 }  // namespace
+
+bool IsRefusedControlCharacter(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+OSStatus RefuseControlCharacters(ui::Control* field, bool refuse) {
+    if (!field || !dynamic_cast<ui::EditText*>(field)) return paramErr;
+    limitStateOf(*field)->noControls = refuse;
+    return noErr;
+}
 
 OSStatus LimitInputLengthAndCharacters(ui::Control* field, int minLength, int maxLength,
                                        const std::optional<std::string>& allowed) {
     if (!field || !dynamic_cast<ui::EditText*>(field)) return paramErr;
-    InputLimitStateRef state;
-    if (auto* held = field->property<InputLimitStateRef>(kLimitsCreator, kLimitsTag)) state = *held;
-    if (!state) {
-        state = std::make_shared<InputLimitState>();
-        installLimitHandler(*field, state);
-        field->setProperty(kLimitsCreator, kLimitsTag, state);
-    }
+    InputLimitStateRef state = limitStateOf(*field);
     state->minLength = minLength < 1 ? 0 : minLength;
     state->maxLength = maxLength < 1 ? 0 : maxLength;
     if (allowed) state->allowed = characterSet(*allowed);

@@ -39,6 +39,15 @@ inline constexpr ui::EventType kInputStateEvents[] = {kEventInputStateEmpty, kEv
 OSStatus LimitInputLengthAndCharacters(ui::Control* field, int minLength, int maxLength,
                                        const std::optional<std::string>& allowed);
 
+// Characters that plain text never holds: C0 controls, DEL, C1 controls, U+2028 and
+// U+2029 (the "no control characters" rule).
+bool IsRefusedControlCharacter(char32_t c);
+
+// Adds the "no control characters" rule to the field's limits (keeping the others): typed
+// text holding such a character is refused with a beep, except the editing keys backspace
+// (U+0008) and delete (U+007F) typed alone. paramErr without a text field.
+OSStatus RefuseControlCharacters(ui::Control* field, bool refuse = true);
+
 // The input-state kind the field's current text gives under its limits ('ICno', 'ICfw'
 // or 'ICso'); a field without limits counts as having a minimum of 1.
 FourCC InputStateOfField(const ui::Control& field);

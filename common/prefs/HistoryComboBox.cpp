@@ -72,9 +72,11 @@ bool isValidEntry(const ComboState& s, const std::string& entry) {
     if (o.kind == kTComboBoxText) {
         auto length = std::int64_t(ui::utf8Length(entry));
         if (length < o.minLength || (o.maxLength > 0 && length > o.maxLength)) return false;
-        if (s.allowed)
-            for (const auto& c : ui::utf8Characters(entry))
-                if (!s.allowed->count(ui::utf8First(c))) return false;
+        for (const auto& c : ui::utf8Characters(entry)) {
+            char32_t ch = ui::utf8First(c);
+            if (s.allowed && !s.allowed->count(ch)) return false;
+            if (o.noControlCharacters && (IsRefusedControlCharacter(ch) || ch == 0xFFFD)) return false;
+        }
         return true;
     }
     if (o.kind == kTComboBoxNumber) {
@@ -95,6 +97,7 @@ void applyInputLimits(ui::Control& control, ComboState& s) {
     } else if (o.kind == kTComboBoxText) {
         if (o.allowedCharacters) s.allowed = characterSet(*o.allowedCharacters);
         LimitInputLengthAndCharacters(&control, o.minLength, o.maxLength, o.allowedCharacters);
+        if (o.noControlCharacters) RefuseControlCharacters(&control);
     }
 }
 

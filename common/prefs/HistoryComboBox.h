@@ -41,6 +41,9 @@ struct _TComboBoxOptions {
     std::optional<std::string> allowedCharacters;  // the characters allowed (UTF-8), or none: any
     std::int32_t minValue = 0;         // number kind only
     std::int32_t maxValue = 0;
+    // Text kind: typed control characters are refused with a beep and history entries
+    // holding one are not offered (IsRefusedControlCharacter).
+    bool noControlCharacters = false;
 };
 
 // The characters first..last as one string, for allowedCharacters.

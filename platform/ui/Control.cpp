@@ -261,6 +261,7 @@ void Control::eraseDrawing() {
         cairo_restore(drawContext_);
         drawnImages_.clear();
         drawnDocument_.reset();
+        drawnRect_.reset();
         return;
     }
     retainedContext_.reset();
@@ -276,6 +277,7 @@ void Control::eraseDrawing() {
     }
     drawnImages_.clear();
     drawnDocument_.reset();
+    drawnRect_.reset();
 }
 
 cairo_t* Control::drawingContext() {

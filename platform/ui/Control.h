@@ -154,6 +154,12 @@ public:
         return drawnDocument_;
     }
     void recordDrawnDocument(std::shared_ptr<const std::vector<std::uint8_t>> pdf);
+    // The last rectangle a draw handler reported drawing (a preview's outline), or none.
+    const std::optional<Rect>& lastDrawnRect() const {
+        displayIfNeeded();
+        return drawnRect_;
+    }
+    void recordDrawnRect(Rect r) { drawnRect_ = r; }
     // Erases the retained drawing (transparent).
     void eraseDrawing();
 
@@ -222,6 +228,7 @@ private:
     bool needsDisplay_ = false;
     std::vector<std::string> drawnImages_;
     std::shared_ptr<const std::vector<std::uint8_t>> drawnDocument_;
+    std::optional<Rect> drawnRect_;
 };
 
 // Makes a control of kind (the right class for the kind), not yet embedded.

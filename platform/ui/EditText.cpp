@@ -16,6 +16,11 @@ void EditText::setPassword(bool p) {
     notify(ControlChange::Kind);
 }
 
+void EditText::setMultiline(bool m) {
+    multiline_ = m;
+    notify(ControlChange::Kind);
+}
+
 void EditText::setSelection(int start, int end) {
     int len = int(utf8Length(text()));
     start = std::clamp(start, 0, len);
@@ -47,8 +52,11 @@ bool EditText::acceptText(const std::string& typed) {
         t.erase(from, to - from);
     } else {
         std::string insert;
-        for (const auto& ch : utf8Characters(typed))
-            if (utf8First(ch) >= 0x20 && utf8First(ch) != 0x7F) insert += ch;
+        for (const auto& ch : utf8Characters(typed)) {
+            char32_t c = utf8First(ch);
+            if (c >= 0x20 && c != 0x7F) insert += ch;
+            else if (multiline_ && (c == '\n' || c == '\r')) insert += '\n';
+        }
         if (insert.empty()) return false;
         t.replace(from, to - from, insert);
         caret += int(utf8Length(insert));
@@ -63,6 +71,9 @@ bool EditText::configure(const InterfaceNode& node, std::string& error) {
     bool p = false;
     if (!readBool(node, "password", p, error)) return false;
     password_ = p;
+    bool m = false;
+    if (!readBool(node, "multiline", m, error)) return false;
+    multiline_ = m;
     return true;
 }
 

@@ -14,6 +14,9 @@ public:
 
     bool isPassword() const { return password_; }
     void setPassword(bool p);
+    // Several lines of text: Return types a line break (interface files: multiline="true").
+    bool isMultiline() const { return multiline_; }
+    void setMultiline(bool m);
     // Selection in characters; clamped to the text.
     TextSelection selection() const { return selection_; }
     void setSelection(int start, int end);
@@ -29,6 +32,7 @@ protected:
 
 private:
     bool password_ = false;
+    bool multiline_ = false;
     TextSelection selection_;
 };
 

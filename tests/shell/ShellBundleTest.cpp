@@ -48,17 +48,19 @@ TEST(ShellBundle, PrologueHostsThePanelsThatExistInTableOrder) {
     EXPECT_EQ(host.extension().maxWidth(), 540u);
     EXPECT_EQ(host.extension().maxHeight(), 491u);
 
+    // The panels of this build in the order of PanelInterfaces (getters not built are skipped).
+    const std::vector<std::string> titles = {"Image Options", "Advanced", "Job Notes"};
+    const int n = int(titles.size());
     ui::Control* selector = host.find(shellID(16));
     ASSERT_TRUE(selector && selector->menu());
-    ASSERT_EQ(selector->menu()->count(), 2);
-    EXPECT_EQ(selector->menu()->item(1)->title, "Image Options");
-    EXPECT_EQ(selector->menu()->item(2)->title, "Advanced");
-    EXPECT_EQ(selector->maximum(), 2);
+    ASSERT_EQ(selector->menu()->count(), n);
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(selector->menu()->item(i)->title, titles[std::size_t(i - 1)]);
+    EXPECT_EQ(selector->maximum(), n);
     // One pane per panel, numbered by tab index, inside the host area; one visible.
     ui::Control* area = host.find(shellID(17));
     ASSERT_TRUE(area);
     int visible = 0;
-    for (int tab : {1, 2}) {
+    for (int tab = 1; tab <= n; ++tab) {
         ui::Control* pane = host.find(paneID(tab));
         ASSERT_TRUE(pane) << tab;
         EXPECT_EQ(pane->parent(), area);
@@ -66,7 +68,7 @@ TEST(ShellBundle, PrologueHostsThePanelsThatExistInTableOrder) {
         EXPECT_EQ(pane->visible(), selector->value() == tab);
     }
     EXPECT_EQ(visible, 1);
-    EXPECT_EQ(host.find(paneID(3)), nullptr);
+    EXPECT_EQ(host.find(paneID(n + 1)), nullptr);
     EXPECT_TRUE(host.violations().empty());
 }
 
@@ -180,9 +182,11 @@ TEST(ShellBundle, NextAndPreviousWrapAndTheSelectorFollows) {
     // Start from panel 1 whatever an earlier dialog of this process showed last.
     host.driver().chooseByIndex(shellID(16), 1);
     host.play();
+    const int n = selector->menu()->count();
+    ASSERT_GE(n, 2);
     auto shown = [&] {
         int tab = 0;
-        for (int t : {1, 2})
+        for (int t = 1; t <= n; ++t)
             if (host.find(paneID(t))->visible()) tab = t;
         return tab;
     };
@@ -191,7 +195,8 @@ TEST(ShellBundle, NextAndPreviousWrapAndTheSelectorFollows) {
         std::int32_t button;
         int expected;
     };
-    for (const Step& s : {Step{1966, 2}, Step{1966, 1}, Step{1967, 2}, Step{1967, 1}}) {
+    // Previous from the first wraps to the last, next from the last back to the first.
+    for (const Step& s : {Step{1966, n}, Step{1966, n - 1}, Step{1967, n}, Step{1967, 1}, Step{1967, 2}, Step{1966, 1}}) {
         host.driver().click(shellID(s.button));
         host.play();
         EXPECT_EQ(shown(), s.expected) << "button " << s.button;
@@ -200,7 +205,7 @@ TEST(ShellBundle, NextAndPreviousWrapAndTheSelectorFollows) {
     // The keyboard commands step the same way and leave the command to the host.
     host.driver().command(FourCC("TFdn"));
     host.play();
-    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(shown(), n);
     EXPECT_EQ(host.driver().lastStatus(), eventNotHandledErr);
     host.driver().command(FourCC("TFup"));
     host.play();

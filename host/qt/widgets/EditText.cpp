@@ -2,6 +2,8 @@
 #include "host/qt/widgets/Widgets.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "host/qt/widgets/WidgetSupport.h"
 #include "platform/ui/Control.h"
@@ -10,12 +12,28 @@
 namespace ard::host::qt {
 
 QWidget* createEditText(ui::Control& c, QWidget* parent, WidgetHost& host) {
+    if (auto* field = dynamic_cast<ui::EditText*>(&c); field && field->isMultiline()) {
+        auto* text = new QPlainTextEdit(parent);
+        typeThroughModel(text, c, host);
+        return text;
+    }
     auto* e = new QLineEdit(parent);
     typeThroughModel(e, e, c, host);
     return e;
 }
 
 void refreshEditText(ui::Control& c, QWidget* w) {
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        auto* field = dynamic_cast<ui::EditText*>(&c);
+        if (text->toPlainText() != q(c.text())) text->setPlainText(q(c.text()));
+        if (field) {
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(field->selection().start);
+            cursor.setPosition(field->selection().end, QTextCursor::KeepAnchor);
+            text->setTextCursor(cursor);
+        }
+        return;
+    }
     auto* e = static_cast<QLineEdit*>(w);
     auto* field = dynamic_cast<ui::EditText*>(&c);
     e->setEchoMode(field && field->isPassword() ? QLineEdit::Password : QLineEdit::Normal);

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QMenu>
 #include <QPixmap>
 
@@ -66,6 +68,10 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        auto* field = dynamic_cast<ui::EditText*>(&control_);
+        // A multi-line field keeps Return: it types a line break instead of pressing Print.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && field && field->isMultiline())
+            return type("\n");
         switch (key->key()) {
         case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: case Qt::Key_Tab: case Qt::Key_Backtab:
         case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home: case Qt::Key_End:
@@ -112,6 +118,18 @@ void typeThroughModel(QLineEdit* edit, QObject* owner, Control& control, WidgetH
     };
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, sync);
     QObject::connect(edit, &QLineEdit::selectionChanged, edit, sync);
+}
+
+void typeThroughModel(QPlainTextEdit* edit, Control& control, WidgetHost& host) {
+    edit->installEventFilter(new TypingFilter(control, host, edit));
+    auto sync = [edit, &control, &host] {
+        auto* field = dynamic_cast<ui::EditText*>(&control);
+        if (!field || host.refreshing()) return;
+        QTextCursor cursor = edit->textCursor();
+        field->setSelection(cursor.selectionStart(), cursor.selectionEnd());
+    };
+    QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, edit, sync);
+    QObject::connect(edit, &QPlainTextEdit::selectionChanged, edit, sync);
 }
 
 void clickThroughModel(QAbstractButton* button, Control& control, WidgetHost& host) {

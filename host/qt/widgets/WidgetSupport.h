@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QPlainTextEdit;
 class QMenu;
 class QObject;
 
@@ -42,6 +43,8 @@ void attachMenu(QMenu* qmenu, ui::Control& control, WidgetHost& host);
 // caret keys go on to the window), and the model's selection follows the caret, so
 // typing replaces what the person selected. owner keeps the key filter.
 void typeThroughModel(QLineEdit* edit, QObject* owner, ui::Control& control, WidgetHost& host);
+// The same for a multi-line field (Return types a line break there).
+void typeThroughModel(QPlainTextEdit* edit, Control& control, WidgetHost& host);
 
 // A click on button is a click on control in the model.
 void clickThroughModel(QAbstractButton* button, ui::Control& control, WidgetHost& host);
