@@ -24,12 +24,10 @@
 namespace ard::jobnotes {
 
 namespace {
-constexpr FourCC kCreator{"Tshl"};
 constexpr const char* kInterfaceFile = "JobNotes";
 constexpr const char* kWindowName = "JobNotesEnhanced";
 constexpr std::int32_t kHistoryLimit = 10;
 
-_JobNotesContext* asContext(PDEContext c) { return static_cast<_JobNotesContext*>(c); }
 
 // The three names: combo box, map, history key, the context's text and flag, and the
 // ticket keys of flag and name.
@@ -118,6 +116,7 @@ void fillFields(_JobNotesContext& ctx) {
 }
 
 OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize);
+OSStatus SyncTicket(_JobNotesContext& c, const print::TicketRef& ticket, bool reinitialize);
 
 // Return in a message field: a line break at the caret while the field has room, never
 // more; the key goes no further (it is not the dialog's Print).
@@ -206,27 +205,8 @@ void buildPane(_JobNotesContext& ctx) {
     });
 }
 
-OSStatus Prologue(PDEContext* context, uint32_t* creator, const char** kind, const char** title, uint32_t*, uint32_t*) {
-    auto* ctx = new (std::nothrow) _JobNotesContext{};
-    if (!ctx) return kPMInvalidPDEContext;
-    shell::BuiltInPanelPrologue(ctx->bundle, ctx->title, "JobNotes", kCreator, ctx, context, creator, kind, title);
-    return noErr;
-}
-
-OSStatus Initialize(PDEContext context, uint32_t*, PDEHostRef, PDEControlRef parentView, PMPrintSession session) {
-    auto* ctx = asContext(context);
-    if (!ctx) return kPMInvalidPDEContext;
-    ctx->parentView = plugin::fromC(parentView);
-    ctx->session = session;
-    ctx->preferences = ReadJobNotesPreferences();
-    return Sync(context, session, 1);
-}
-
-OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize) {
-    auto* ctx = asContext(context);
-    if (!ctx || !session) return kPMInvalidTicket;
-    print::TicketRef ticket;
-    if (OSStatus st = shell::GetPrintSettingsTicket(session, ticket); st != noErr) return st;
+OSStatus SyncTicket(_JobNotesContext& c, const print::TicketRef& ticket, bool reinitialize) {
+    _JobNotesContext* ctx = &c;
     print::Ticket& t = *ticket;
 
     if (!reinitialize) {
@@ -267,44 +247,65 @@ OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize) 
     return noErr;
 }
 
-OSStatus GetSummaryText(PDEContext context, PDEStringArrayRef, PDEStringArrayRef) {
-    return asContext(context) ? noErr : kPMInvalidPDEContext;
-}
+struct JobNotesPanel : shell::BuiltInPanel<JobNotesPanel, _JobNotesContext> {
+    static constexpr FourCC kCreator{"Tshl"};
+    static constexpr const char* kTitleKey = "JobNotes";
+    static constexpr const char* kInterfaceFile = "JobNotes";
+    static constexpr const char* kWindowName = "JobNotesEnhanced";
 
-OSStatus Open(PDEContext context) {
-    auto* ctx = asContext(context);
-    if (!ctx) return kPMInvalidPDEContext;
-    ctx->opened = true;
-    if (!ctx->bundle || !ctx->parentView) return noErr;
-    if (!ctx->built) buildPane(*ctx);
-    fillFields(*ctx);
-    if (ctx->jobNameBox && ctx->jobNameBox->window()) ctx->jobNameBox->window()->setFocus(ctx->jobNameBox);
-    return noErr;
-}
+    static OSStatus SyncTicket(_JobNotesContext& ctx, const print::TicketRef& ticket, bool reinitialize) {
+        return jobnotes::SyncTicket(ctx, ticket, reinitialize);
+    }
 
-OSStatus Close(PDEContext context) {
-    auto* ctx = asContext(context);
-    if (!ctx) return kPMInvalidPDEContext;
-    takeFields(*ctx);
-    ctx->opened = false;
-    return noErr;
-}
+    // Keeps the pane and the session, reads the stored preferences, then the ticket.
+    static OSStatus Initialize(PDEContext c, uint32_t*, PDEHostRef, PDEControlRef parentView, PMPrintSession session) {
+        auto* ctx = context(c);
+        if (!ctx) return kPMInvalidPDEContext;
+        ctx->parentView = plugin::fromC(parentView);
+        ctx->session = session;
+        ctx->preferences = ReadJobNotesPreferences();
+        return Sync(c, session, 1);
+    }
 
-OSStatus Terminate(PDEContext context, OSStatus status) {
-    auto* ctx = asContext(context);
-    if (!ctx) return kPMInvalidPDEContext;
+    // The first Open builds the pane; every Open shows the record and puts the keyboard in
+    // the job name.
+    static OSStatus Open(PDEContext c) {
+        auto* ctx = context(c);
+        if (!ctx) return kPMInvalidPDEContext;
+        ctx->opened = true;
+        if (!ctx->bundle || !ctx->parentView) return noErr;
+        if (!ctx->built) buildPane(*ctx);
+        fillFields(*ctx);
+        if (ctx->jobNameBox && ctx->jobNameBox->window()) ctx->jobNameBox->window()->setFocus(ctx->jobNameBox);
+        return noErr;
+    }
+
+    static OSStatus Close(PDEContext c) {
+        auto* ctx = context(c);
+        if (!ctx) return kPMInvalidPDEContext;
+        takeFields(*ctx);
+        return noErr;
+    }
+
     // The typed names enter the history only when the dialog printed.
-    for (const auto& n : kNames)
-        if (ui::Control* box = ctx->*n.box) TComboBoxFinalize(box, status == noErr);
-    delete ctx;
-    return noErr;
+    static OSStatus Terminate(PDEContext c, OSStatus status) {
+        auto* ctx = context(c);
+        if (!ctx) return kPMInvalidPDEContext;
+        for (const auto& n : kNames)
+            if (ui::Control* box = ctx->*n.box) TComboBoxFinalize(box, status == noErr);
+        delete ctx;
+        return noErr;
+    }
+};
+
+OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize) {
+    return JobNotesPanel::Sync(context, session, reinitialize);
 }
 
-constexpr entry::DialogOperations kOperations{Prologue, Initialize, Sync, GetSummaryText, Open, Close, Terminate};
 }  // namespace
 
 }  // namespace ard::jobnotes
 
 ARD_EXPORT OSStatus GetJobNotesPanelInterface(PDEInterface** object) {
-    return ard::entry::MakePanelInterface(object, ard::jobnotes::kOperations);
+    return ard::jobnotes::JobNotesPanel::GetInterface(object);
 }

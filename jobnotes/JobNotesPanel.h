@@ -9,9 +9,9 @@
 #include <string>
 
 #include "jobnotes/JobNotesPreferences.h"
-#include "platform/core/Bundle.h"
 #include "platform/plugin/PDEInterface.h"
 #include "platform/ui/EventTarget.h"
+#include "shell/BuiltInPanel.h"
 
 namespace ard::ui {
 class Control;
@@ -38,12 +38,8 @@ enum : std::int32_t {
 };
 
 // Made by Prologue, freed by Terminate.
-struct _JobNotesContext {
-    bool opened = false;
+struct _JobNotesContext : shell::PanelContext {
     bool built = false;  // the pane is embedded (on the first Open) and stays until Terminate
-    std::shared_ptr<Bundle> bundle;
-    std::string title;
-    ui::Control* parentView = nullptr;
     PMPrintSession session = nullptr;  // Initialize's, for the re-read after the preferences dialog
 
     std::string jobName, senderName, recipientName;

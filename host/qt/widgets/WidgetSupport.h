@@ -44,7 +44,7 @@ void attachMenu(QMenu* qmenu, ui::Control& control, WidgetHost& host);
 // typing replaces what the person selected. owner keeps the key filter.
 void typeThroughModel(QLineEdit* edit, QObject* owner, ui::Control& control, WidgetHost& host);
 // The same for a multi-line field (Return types a line break there).
-void typeThroughModel(QPlainTextEdit* edit, Control& control, WidgetHost& host);
+void typeThroughModel(QPlainTextEdit* edit, ui::Control& control, WidgetHost& host);
 
 // A click on button is a click on control in the model.
 void clickThroughModel(QAbstractButton* button, ui::Control& control, WidgetHost& host);
