@@ -23,7 +23,7 @@ std::string attrValue(ppd_file_t* ppd, const char* name) {
 
 std::optional<PrinterDescription> readPrinterDescription(const std::string& path, std::string& error) {
     file::FileError openError;
-    PpdFile ppd = PPDOpenFile(path, &openError);
+    print::PPDMarks ppd(print::SharedPPD::open(path, &openError));
     if (!ppd && openError.problem != file::FileProblem::none) {
         error = path + ": cannot read the PPD file: " + openError.reason;
         return std::nullopt;
@@ -36,20 +36,22 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
     }
     PrinterDescription d;
     d.ppdPath = path;
-    d.makeAndModel = ppd->modelname && *ppd->modelname ? ppd->modelname : (ppd->nickname ? ppd->nickname : "");
-    for (ppd_attr_t* a = ppdFindAttr(ppd.get(), "APDialogExtension", nullptr); a;
-         a = ppdFindNextAttr(ppd.get(), "APDialogExtension", nullptr))
+    d.ppd = ppd.shared();
+    ppd_file_t* file = ppd.activate();
+    d.makeAndModel = file->modelname && *file->modelname ? file->modelname : (file->nickname ? file->nickname : "");
+    for (ppd_attr_t* a = ppdFindAttr(file, "APDialogExtension", nullptr); a;
+         a = ppdFindNextAttr(file, "APDialogExtension", nullptr))
         if (a->value && *a->value) d.extensions.emplace_back(a->value);
 
-    ppdMarkDefaults(ppd.get());
-    if (ppd_size_t* size = ppdPageSize(ppd.get(), nullptr)) {
+    ppdMarkDefaults(file);
+    if (ppd_size_t* size = ppdPageSize(file, nullptr)) {
         d.defaultPageSize = size->name;
         d.paperRect = print::PMRect{0, 0, size->length, size->width};
     } else {
-        d.defaultPageSize = attrValue(ppd.get(), "DefaultPageSize");
+        d.defaultPageSize = attrValue(file, "DefaultPageSize");
     }
-    for (int g = 0; g < ppd->num_groups; ++g) {
-        const ppd_group_t& group = ppd->groups[g];
+    for (int g = 0; g < file->num_groups; ++g) {
+        const ppd_group_t& group = file->groups[g];
         for (int o = 0; o < group.num_options; ++o) {
             const ppd_option_t& option = group.options[o];
             PpdOptionText text{option.keyword, *option.text ? option.text : option.keyword, option.defchoice, {}};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/print/SharedPPD.h"
 #include "platform/print/Ticket.h"
 
 namespace ard::host {
@@ -26,6 +27,9 @@ struct PrinterDescription {
     print::PMRect paperRect;               // 0,0 - length,width of the default size in points
     std::vector<std::string> extensions;   // *APDialogExtension values, in file order
     std::vector<PpdOptionText> options;    // every option, for summaries
+    // The parse the description was read from, held for the dialog's life so that the
+    // extensions read the same parse instead of parsing the file again.
+    print::SharedPPDRef ppd;
 };
 
 // Reads the PPD at path. nullopt with a message naming the file and the problem.

@@ -40,7 +40,7 @@ std::optional<std::string> AsUTF8(const char* s) {
 bool LoadInstallableOptions(ppd_file_t* ppd, std::span<const _InstalledFeatureMap> features) {
     if (gInstallableOptions || gFeatures.data() || features.empty()) return false;
     gFeatures = features;
-    if (ppd) ppdMarkDefaults(ppd);
+    PPDMarkDefaults(ppd);
     gInstallableOptions.emplace();
     ppd_group_t* group = PPDFindGroup(ppd, kInstallableOptionsGroup);
     if (!group) return false;

@@ -6,6 +6,7 @@
 #include "common/ticket/TicketAccess.h"
 #include "platform/core/Bundle.h"
 #include "platform/plugin/PluginLoader.h"
+#include "platform/print/SharedPPD.h"
 
 // The PPD interface is deprecated in libcups but is the interface this code is about.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -13,7 +14,8 @@
 namespace ard {
 
 namespace {
-PpdFile gCurrentPPD;
+// This bundle's hold on the process's shared parse, with this bundle's own marks.
+print::PPDMarks gCurrentPPD;
 
 // The localiser stays loaded once found; a bundle opened again later at another path
 // (tests open several build trees) gets its own lookup.
@@ -24,11 +26,10 @@ struct Localizer {
 };
 Localizer gLocalizer;
 
-// The platform stands in for host system 10.5 and later, so the localiser is always
-// offered the freshly parsed PPD. A missing bundle, plug-in or function is ignored.
-void InvokeLocalizer(ppd_file_t* ppd) {
+// The localiser's entry point, or nullptr when the bundle, plug-in or function is missing.
+PPDLocalizerFunction FindLocalizer() {
     auto bundle = Bundle::findByIdentifier(kPPDMainBundleID);
-    if (!bundle) return;
+    if (!bundle) return nullptr;
     if (gLocalizer.bundlePath != bundle->path()) {
         gLocalizer = Localizer{bundle->path(), nullptr, nullptr};
         gLocalizer.plugin = plugin::load(bundle->resourcesPath() + "/" + kPPDLocalizerPlugin + "/", nullptr);
@@ -36,7 +37,7 @@ void InvokeLocalizer(ppd_file_t* ppd) {
             gLocalizer.function =
                 reinterpret_cast<PPDLocalizerFunction>(gLocalizer.plugin->symbol(kPPDLocalizerFunction));
     }
-    if (gLocalizer.function) gLocalizer.function(ppd);
+    return gLocalizer.function;
 }
 
 bool IsASCII(std::string_view s) {
@@ -75,19 +76,36 @@ DictionaryRef PPDDictionary(const print::TicketRef& ticket) { return ticket ? pr
 }  // namespace
 
 ppd_file_t* PPDGetCurrent() {
-    if (gCurrentPPD) return gCurrentPPD.get();
+    if (gCurrentPPD) return gCurrentPPD.activate();
     const print::PrintSession* session = GetCurrentPrintSession();
     if (!session) return nullptr;
     const std::string& path = session->currentPrinter().ppdPath;
     // The path must fit a 1024-byte buffer with its terminator.
     if (path.empty() || path.size() >= kPPDMaxPathLength || path.find('\0') != std::string::npos) return nullptr;
-    gCurrentPPD = PPDOpenFile(path);
-    if (gCurrentPPD && !LooksComplete(gCurrentPPD.get())) gCurrentPPD.reset();
-    if (gCurrentPPD) InvokeLocalizer(gCurrentPPD.get());
-    return gCurrentPPD.get();
+    // The host (and the other bundle) may hold this file's parse already.
+    print::SharedPPDRef shared = print::SharedPPD::open(path);
+    if (!shared || !LooksComplete(shared->file())) return nullptr;
+    gCurrentPPD.reset(shared);
+    ppd_file_t* ppd = gCurrentPPD.activate();
+    // The platform stands in for host system 10.5 and later, so the localiser is always
+    // offered the parsed PPD; once per parse, since it changes the texts every holder sees.
+    if (PPDLocalizerFunction localize = FindLocalizer(); localize && shared->claimTextChange()) localize(ppd);
+    return ppd;
 }
 
 void PPDCloseCurrent() { gCurrentPPD.reset(); }
+
+void PPDMarkDefaults(ppd_file_t* ppd) {
+    if (!ppd) return;
+    if (gCurrentPPD && gCurrentPPD.shared()->file() == ppd) gCurrentPPD.activate();
+    ppdMarkDefaults(ppd);
+}
+
+int PPDMarkOption(ppd_file_t* ppd, const char* keyword, const char* choice) {
+    if (!ppd || !keyword || !choice) return 0;
+    if (gCurrentPPD && gCurrentPPD.shared()->file() == ppd) gCurrentPPD.activate();
+    return ppdMarkOption(ppd, keyword, choice);
+}
 
 const char* PPDGetEncoding(ppd_file_t* ppd) {
     std::string declared = PPDDeclaredLanguageEncoding(ppd);
@@ -180,7 +198,7 @@ bool PPDGetTicketValueForChoiceOrDefault(ppd_file_t* ppd, const print::TicketRef
 std::vector<PPDMenuChoice> PPDCollectMenuChoices(ppd_file_t* ppd, std::string_view keyword, bool constrained) {
     std::vector<PPDMenuChoice> entries;
     if (!ppd || keyword.empty()) return entries;
-    if (constrained) ppdMarkDefaults(ppd);
+    if (constrained) PPDMarkDefaults(ppd);
     ppd_option_t* option = PPDFindOption(ppd, keyword);
     if (!option) {
         WriteLine("Expected PPD option not found: ", keyword);
@@ -188,7 +206,7 @@ std::vector<PPDMenuChoice> PPDCollectMenuChoices(ppd_file_t* ppd, std::string_vi
     }
     for (int i = 0; i < option->num_choices; ++i) {
         const ppd_choice_t& choice = option->choices[i];
-        if (constrained && ppdMarkOption(ppd, option->keyword, choice.choice) > 0) continue;
+        if (constrained && PPDMarkOption(ppd, option->keyword, choice.choice) > 0) continue;
         auto name = PPDKeywordToUTF8(ppd, choice.choice);
         if (!name) continue;
         std::int32_t value = PPDTicketValueForChoice(keyword, *name);

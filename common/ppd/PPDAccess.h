@@ -35,9 +35,17 @@ using PPDLocalizerFunction = void (*)(ppd_file_t*);
 // then tries again). After parsing, the localiser plug-in of the main bundle is
 // called once with the PPD when both plug-in and function exist. Borrowed: valid until
 // PPDCloseCurrent.
+//
+// The parse is the process's one parse of that file (print::SharedPPD), which the host
+// and the other bundle may hold too; the marks in it are this bundle's own. Mark and read
+// marks through PPDMarkDefaults and PPDMarkOption (or call PPDGetCurrent first), which put
+// this bundle's marks back into the file when another reader marked it meanwhile.
 ppd_file_t* PPDGetCurrent();
-// Frees the cached PPD; the next PPDGetCurrent parses the file again.
+// Lets go of the cached PPD; the next PPDGetCurrent opens the file again.
 void PPDCloseCurrent();
+// ppdMarkDefaults and ppdMarkOption on this bundle's marks; nothing (0) without ppd.
+void PPDMarkDefaults(ppd_file_t* ppd);
+int PPDMarkOption(ppd_file_t* ppd, const char* keyword, const char* choice);
 
 // The iconv name of the encoding the PPD declares ("ISO-8859-1", "ISO-8859-2",
 // "ISO-8859-9", "SHIFT_JIS", "UTF-8"), "MACINTOSH" for any other value, none, or no PPD.

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Whole-process checks of printdialog with the probe library preloaded (probe/ProcessProbe.c):
+#   process-probe.sh PROGRAM PROBE SRC ppd-opens     one headless dialog opens its PPD once
+#   process-probe.sh PROGRAM PROBE SRC headless-maps neither --help nor a headless dialog maps
+#                                                    a Qt library or the Qt front-end module
+set -uo pipefail
+program=$1 probe=$2 SRC=$3 check=$4
+OUT=$(mktemp -d "${TMPDIR:-/tmp}/printdialog-probe.XXXXXX")
+trap 'rm -rf "$OUT"' EXIT
+ppd=$SRC/examples/ppd/Ardenta7110A.ppd
+printf 'pane "Summary"\ncancel\n' >"$OUT/cancel.txt"
+
+failed=0
+report() { echo "FAIL: $*"; failed=1; }
+# run NAME ARGS...: runs the program with the probe; the report lands in $OUT/NAME.
+run() {
+  local name=$1; shift
+  ARD_PROBE_FILE=$ppd ARD_PROBE_REPORT=$OUT/$name LD_PRELOAD=$probe "$program" "$@" >"$OUT/$name.out" 2>&1
+  local status=$?
+  [ -s "$OUT/$name" ] || report "$name: the probe wrote no report (status $status)"
+  return $status
+}
+headless=(--front-end none --ppd "$ppd" --script "$OUT/cancel.txt")
+
+case $check in
+ppd-opens)
+  run headless "${headless[@]}"
+  opens=$(sed -n 's/^opens //p' "$OUT/headless")
+  [ "$opens" = 1 ] || report "the PPD was opened ${opens:-?} times in one dialog, expected once"
+  ;;
+headless-maps)
+  run help --help || report "--help failed"
+  run headless "${headless[@]}"
+  for name in help headless; do
+    # A check that cannot see the map would pass for anything: the program itself must be in it.
+    grep -q "/$(basename "$program")\$" "$OUT/$name" || report "$name: the map does not show the program"
+    if grep -E 'libQt6|printdialog-qt' "$OUT/$name" >"$OUT/$name.qt"; then
+      report "$name maps Qt or the front-end module:"; sort -u -k6 "$OUT/$name.qt" | awk '{print "  " $6}'
+    fi
+  done
+  ;;
+*) report "unknown check $check" ;;
+esac
+if [ "$failed" -ne 0 ]; then
+  for f in "$OUT"/*.out; do echo "--- $(basename "$f")"; cat "$f"; done
+  exit 1
+fi
+echo "ok: $check"
