@@ -11,6 +11,7 @@
 #include "platform/core/Status.h"
 #include "platform/core/Value.h"
 #include "platform/print/Ticket.h"
+#include "platform/system/SystemConfiguration.h"
 
 namespace ard::print {
 
@@ -47,6 +48,7 @@ private:
     Printer printer_;
     std::map<std::string, Value> data_;
     std::map<std::int32_t, TicketRef> tickets_;  // reference number -> ticket
+    system::ConfigurationHold systemValues_;  // the system is asked once per dialog
 };
 
 // Resolves a ticket reference number stored in any live session; nullptr when unknown.

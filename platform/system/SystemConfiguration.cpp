@@ -41,6 +41,22 @@ std::optional<std::string> userName(uid_t uid) {
     return nonEmpty(std::string(pw.pw_name));
 }
 
+// The values kept while a hold lives; an empty outer optional means not read yet.
+struct KeptValues {
+    std::optional<std::optional<std::string>> consoleUser, computerName, primaryInterface, primaryIPv4;
+};
+int gHolds = 0;
+KeptValues gKept;
+
+// The kept value of slot, read with read on first use; read every time without a hold.
+template <class Read>
+std::optional<std::string> kept(std::optional<std::optional<std::string>> KeptValues::*slot, Read read) {
+    if (gHolds == 0) return read();
+    auto& value = gKept.*slot;
+    if (!value) value = read();
+    return *value;
+}
+
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -87,7 +103,14 @@ std::optional<std::string> defaultRouteInterface(std::string_view procNetRoute) 
     return std::nullopt;
 }
 
-std::optional<std::string> consoleUser() {
+ConfigurationHold::ConfigurationHold() { ++gHolds; }
+
+ConfigurationHold::~ConfigurationHold() {
+    if (--gHolds == 0) gKept = KeptValues{};
+}
+
+namespace {
+std::optional<std::string> readConsoleUser() {
     if (auto o = overrideFor(kConsoleUserVariable)) return nonEmpty(o);
     // The active session of the local seat, as the login manager records it.
     if (auto seat = readSmallFile("/run/systemd/seats/seat0")) {
@@ -101,7 +124,7 @@ std::optional<std::string> consoleUser() {
     return userName(::geteuid());
 }
 
-std::optional<std::string> computerName() {
+std::optional<std::string> readComputerName() {
     if (auto o = overrideFor(kComputerNameVariable)) return nonEmpty(o);
     if (auto info = readSmallFile("/etc/machine-info"))
         if (auto pretty = nonEmpty(environmentFileValue(*info, "PRETTY_HOSTNAME"))) return pretty;
@@ -110,12 +133,12 @@ std::optional<std::string> computerName() {
     return nonEmpty(std::string(host));
 }
 
-std::optional<std::string> primaryInterface() {
+std::optional<std::string> readPrimaryInterface() {
     auto routes = readSmallFile("/proc/net/route");
     return routes ? defaultRouteInterface(*routes) : std::nullopt;
 }
 
-std::optional<std::string> primaryIPv4() {
+std::optional<std::string> readPrimaryIPv4() {
     if (auto o = overrideFor(kPrimaryIPv4Variable)) return nonEmpty(o);
     auto iface = primaryInterface();
     if (!iface) return std::nullopt;
@@ -131,6 +154,12 @@ std::optional<std::string> primaryIPv4() {
     ::freeifaddrs(list);
     return address;
 }
+}  // namespace
+
+std::optional<std::string> consoleUser() { return kept(&KeptValues::consoleUser, readConsoleUser); }
+std::optional<std::string> computerName() { return kept(&KeptValues::computerName, readComputerName); }
+std::optional<std::string> primaryInterface() { return kept(&KeptValues::primaryInterface, readPrimaryInterface); }
+std::optional<std::string> primaryIPv4() { return kept(&KeptValues::primaryIPv4, readPrimaryIPv4); }
 
 std::unique_ptr<DynamicStore> DynamicStore::create(std::string name) {
     return std::unique_ptr<DynamicStore>(new DynamicStore(std::move(name)));

@@ -22,6 +22,18 @@ inline constexpr const char* kConsoleUserVariable = "ARD_CONSOLE_USER";
 inline constexpr const char* kComputerNameVariable = "ARD_COMPUTER_NAME";
 inline constexpr const char* kPrimaryIPv4Variable = "ARD_PRIMARY_IPV4";
 
+// While a ConfigurationHold lives, each value (overrides included) is read once, on first
+// use, and kept: the values do not change while a dialog is open, and finding the primary
+// address walks the network interfaces. Every print session holds one, so one dialog asks
+// the system once; values are read afresh after the last hold has gone.
+class ConfigurationHold {
+public:
+    ConfigurationHold();
+    ~ConfigurationHold();
+    ConfigurationHold(const ConfigurationHold&) = delete;
+    ConfigurationHold& operator=(const ConfigurationHold&) = delete;
+};
+
 // Login name of the user of the active local session, else the process's user.
 std::optional<std::string> consoleUser();
 // The pretty host name when set, else the host name.

@@ -104,3 +104,26 @@ TEST(SystemConfiguration, WithoutOverridesTheProcessUserAndHostNameAreFound) {
     ASSERT_TRUE(n);
     EXPECT_FALSE(n->empty());
 }
+
+// While a hold lives the values are those of the first reading, overrides included, and
+// the last hold's end lets the next reading see the system (or the overrides) afresh.
+TEST(SystemConfiguration, AHoldKeepsTheFirstReadingUntilTheLastHoldEnds) {
+    EnvGuard user(kConsoleUserVariable, "avery"), ip(kPrimaryIPv4Variable, "10.1.2.3");
+    {
+        ConfigurationHold dialog;
+        EXPECT_EQ(consoleUser(), "avery");
+        ::setenv(kConsoleUserVariable, "blake", 1);
+        ::setenv(kPrimaryIPv4Variable, "", 1);
+        {
+            ConfigurationHold nested;
+            EXPECT_EQ(consoleUser(), "avery");
+            // Not read before the change: the first reading is the new value.
+            EXPECT_EQ(primaryIPv4(), std::nullopt);
+        }
+        EXPECT_EQ(consoleUser(), "avery");
+        ::setenv(kPrimaryIPv4Variable, "10.9.9.9", 1);
+        EXPECT_EQ(primaryIPv4(), std::nullopt);
+    }
+    EXPECT_EQ(consoleUser(), "blake");
+    EXPECT_EQ(primaryIPv4(), "10.9.9.9");
+}
