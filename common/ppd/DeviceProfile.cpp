@@ -9,9 +9,26 @@
 namespace ard {
 
 namespace {
+// The profile is read on the first lookup after TDPInitialize, not at Initialize: most
+// dialogs never look at it.
+bool gProfileWanted = false;
+bool gProfileRead = false;
 DictionaryRef gProfile;  // the root dictionary, or nullptr
 
-DictionaryRef Features() { return gProfile ? gProfile->getDictionary("Features") : nullptr; }
+void ReadProfile() {
+    gProfileRead = true;
+    auto bundle = Bundle::findByIdentifier(kPPDMainBundleID);
+    if (!bundle) return;
+    std::string path = bundle->resourcePath(kDeviceProfileResource);
+    if (path.empty()) return;
+    auto result = plist::readFile(path);
+    if (result) gProfile = result.value->dictionary();
+}
+
+DictionaryRef Features() {
+    if (gProfileWanted && !gProfileRead) ReadProfile();
+    return gProfile ? gProfile->getDictionary("Features") : nullptr;
+}
 
 ArrayRef FeaturesWhere(const std::function<bool(const Value&)>& matches, std::string_view property) {
     ArrayRef out = Array::create();
@@ -33,15 +50,15 @@ const Value* SyntaxDefault(const DictionaryRef& syntax, std::string_view kind) {
 
 void TDPInitialize() {
     if (gProfile) return;
-    auto bundle = Bundle::findByIdentifier(kPPDMainBundleID);
-    if (!bundle) return;
-    std::string path = bundle->resourcePath(kDeviceProfileResource);
-    if (path.empty()) return;
-    auto result = plist::readFile(path);
-    if (result) gProfile = result.value->dictionary();
+    // A lookup that found nothing before (no main bundle yet) tries again.
+    gProfileWanted = true;
+    gProfileRead = false;
 }
 
-void TDPFinalize() { gProfile = nullptr; }
+void TDPFinalize() {
+    gProfile = nullptr;
+    gProfileWanted = gProfileRead = false;
+}
 
 DictionaryRef TDPGetFeature(std::string_view name) {
     DictionaryRef features = Features();

@@ -18,8 +18,9 @@ namespace ard {
 
 inline constexpr const char* kDeviceProfileResource = "Device Profile.plist";
 
-// Loads the profile of the main bundle once; no effect when loaded already, when the main
-// bundle is not open or when the file is missing or does not parse.
+// Loads the profile of the main bundle once, on the first lookup that follows; no effect
+// when loaded already. Lookups find nothing when the main bundle is not open then or the
+// file is missing or does not parse.
 void TDPInitialize();
 void TDPFinalize();
 
