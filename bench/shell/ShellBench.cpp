@@ -1,7 +1,10 @@
-// Opening the Trellan extension on the largest sample PPD through the whole protocol
-// (factory to Terminate, headless), and switching panels, next to a bare parse of the
-// same PPD. Targets: the whole open costs at most 3 times the bare parse; a panel switch
-// (every panel's Sync) stays under 1 ms, also when the newly shown panel is drawn.
+// Opening the Trellan extension through the whole protocol (the host's reading of the
+// printer's PPD, then factory to Terminate, headless), and switching panels, next to a
+// bare parse of the same PPD (ppdOpenFile, ppdMarkDefaults, ppdClose), on the sample PPD
+// and on copies with 10 and 100 times its options (bench/ppds).
+// Targets: the whole open costs at most 2 times the bare parse, at most 1.2 times at 100
+// times the options; a panel switch (every panel's Sync) stays under 1 ms, also when the
+// newly shown panel is drawn.
 #define _PPD_DEPRECATED
 #include <benchmark/benchmark.h>
 #include <cups/ppd.h>
@@ -9,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/Extension.h"
@@ -20,20 +24,27 @@
 
 namespace {
 
-const std::string kPPD = std::string(ARD_SOURCE_DIR) + "/examples/ppd/Ardenta7110A-UTF8.ppd";
 const std::string kBundle = std::string(ARD_BUNDLE_DIR) + "/Trellan.plugin";
 
-void bareParse() {
-    ppd_file_t* ppd = ppdOpenFile(kPPD.c_str());
+// The PPD of state.range(0) times the sample's options.
+std::string ppdPath(std::int64_t factor) {
+    if (factor == 1) return std::string(ARD_SOURCE_DIR) + "/examples/ppd/Ardenta7110A.ppd";
+    return std::string(ARD_BINARY_DIR) + "/bench/ppds/Ardenta7110A-x" + std::to_string(factor) + ".ppd";
+}
+
+void bareParse(const std::string& path) {
+    ppd_file_t* ppd = ppdOpenFile(path.c_str());
     ppdMarkDefaults(ppd);
     benchmark::DoNotOptimize(ppd);
     ppdClose(ppd);
 }
 
-// The print dialog's part: a window with the parent pane, a session, the extension.
+// The print dialog's part: a window with the parent pane, the printer's description read
+// from its PPD, a session, the extension.
 struct Dialog {
     ard::ui::Window* window = nullptr;
     ard::ui::Control* pane = nullptr;
+    std::optional<ard::host::PrinterDescription> printer;
     std::unique_ptr<ard::print::PrintSession> session;
     std::unique_ptr<ard::host::Extension> extension;
 
@@ -44,16 +55,17 @@ struct Dialog {
                                       ard::ui::ControlID{ard::FourCC("Hdlg"), 100},
                                       ard::ui::Rect::fromSize(20, 20, 540, 491));
         window->show();
-        std::string error;
-        auto printer = ard::host::readPrinterDescription(kPPD, error);
-        session = ard::host::makeSession(*printer, "bench", ard::host::Orientation::Portrait, nullptr);
     }
     ~Dialog() {
         extension.reset();
         ard::ui::Application::shared().disposeWindow(window);
     }
-    bool open() {
+    // What the host does from reading the PPD to the extension's Open.
+    bool open(const std::string& path) {
         std::string error;
+        printer = ard::host::readPrinterDescription(path, error);
+        if (!printer) return false;
+        session = ard::host::makeSession(*printer, "bench", ard::host::Orientation::Portrait, nullptr);
         extension = ard::host::Extension::load(kBundle, nullptr, error);
         return extension && extension->prologue() == ard::noErr &&
                extension->initialize(*pane, *session) == ard::noErr && extension->open() == ard::noErr;
@@ -63,12 +75,14 @@ struct Dialog {
         extension->close();
         extension->terminate(ard::noErr);
         extension.reset();
+        session.reset();
+        printer.reset();
     }
 };
 
-double secondsPer(void (*f)(), int runs) {
+double secondsPerBareParse(const std::string& path, int runs) {
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
+    for (int i = 0; i < runs; ++i) bareParse(path);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
 }
 
@@ -81,21 +95,26 @@ void drawVisible(const ard::ui::Control& control) {
 }
 
 void BM_BarePPDParse(benchmark::State& state) {
-    for (auto _ : state) bareParse();
+    const std::string path = ppdPath(state.range(0));
+    for (auto _ : state) bareParse(path);
 }
-BENCHMARK(BM_BarePPDParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePPDParse)->ArgName("options_x")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// state.range(0) = 1: the dialog is also displayed (drawn) once it is open.
+// state.range(0): the PPD's options, times the sample's; state.range(1) = 1: the dialog
+// is also displayed (drawn) once it is open. times_bare compares with bare parses of the
+// same file measured in between, so that both see the same machine load.
 void BM_WholeExtensionOpen(benchmark::State& state) {
-    const bool display = state.range(0) != 0;
-    const double bare = secondsPer(bareParse, 50);
-    double total = 0;
+    const std::string path = ppdPath(state.range(0));
+    const bool display = state.range(1) != 0;
+    const int bareRuns = state.range(0) >= 100 ? 3 : 20;
+    double total = 0, bare = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        bare += secondsPerBareParse(path, bareRuns);
         auto dialog = std::make_unique<Dialog>();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        if (!dialog->open()) {
+        if (!dialog->open(path)) {
             state.SkipWithError("the extension did not open");
             break;
         }
@@ -107,17 +126,23 @@ void BM_WholeExtensionOpen(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (state.iterations() > 0) {
-        state.counters["bare_parse_us"] = bare * 1e6;
-        state.counters["times_bare"] = total / double(state.iterations()) / bare;
+        state.counters["bare_parse_us"] = bare / double(state.iterations()) * 1e6;
+        state.counters["times_bare"] = total / bare;
     }
 }
-BENCHMARK(BM_WholeExtensionOpen)->ArgName("displayed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeExtensionOpen)
+    ->ArgNames({"options_x", "displayed"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // state.range(0) = 1: the newly shown panel is also drawn, as when the dialog is displayed.
 void BM_PanelSwitch(benchmark::State& state) {
     const bool display = state.range(0) != 0;
     Dialog dialog;
-    if (!dialog.open()) {
+    if (!dialog.open(ppdPath(1))) {
         state.SkipWithError("the extension did not open");
         return;
     }
