@@ -545,7 +545,8 @@ OSStatus ScriptRunner::runModal(ui::Window& window) {
 int ScriptRunner::alert(const ui::AlertRequest& r) {
     int fallback = r.cancelButton >= 0 ? r.cancelButton : r.defaultButton;
     if (failed()) return fallback;
-    std::string shown = "an alert " + quote(r.title) + (r.message.empty() ? "" : " / " + quote(r.message));
+    // A secret alert (a generated passcode) is named by its title only.
+    std::string shown = "an alert " + quote(r.title) + (r.message.empty() || r.secret ? "" : " / " + quote(r.message));
     if (next_ >= steps_.size()) {
         fail("line " + std::to_string(steps_.empty() ? 0 : steps_.back().line) + ": expected the script to go on, found " +
              shown + " after its last line");
@@ -562,8 +563,9 @@ int ScriptRunner::alert(const ui::AlertRequest& r) {
         fail(step, "no loaded bundle has the key " + quote(!text ? step.text.text : step.message.text));
         return fallback;
     }
-    bool textFound = r.title.find(*text) != std::string::npos || r.message.find(*text) != std::string::npos;
-    if (!textFound || r.message.find(*message) == std::string::npos) {
+    const std::string& visibleMessage = r.secret ? std::string() : r.message;
+    bool textFound = r.title.find(*text) != std::string::npos || visibleMessage.find(*text) != std::string::npos;
+    if (!textFound || visibleMessage.find(*message) == std::string::npos) {
         fail(step, "expected an alert with " + quote(*text) + (step.hasMessage ? " and message " + quote(*message) : "") +
                        ", found " + shown);
         return fallback;

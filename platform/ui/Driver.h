@@ -25,6 +25,8 @@ struct AlertRequest {
     std::vector<std::string> buttons;  // left to right as the caller lists them; at least one
     int defaultButton = 0;             // index into buttons
     int cancelButton = -1;             // index into buttons, -1 when none
+    bool secret = false;               // the message holds a secret (a passcode): logs and
+                                       // script messages name the alert by its title only
 };
 
 using TimerCallback = std::function<void()>;

@@ -287,7 +287,7 @@ bool ScriptedDriver::takeAnswer(ScriptAction::Kind kind, const char* what, Scrip
 }
 
 int ScriptedDriver::alert(const AlertRequest& r) {
-    RecordedAlert rec{r.level, r.title, r.message, r.buttons, -1};
+    RecordedAlert rec{r.level, r.title, r.message, r.buttons, -1, r.secret};
     int fallback = r.cancelButton >= 0 ? r.cancelButton : r.defaultButton;
     ScriptAction answer;
     if (!takeAnswer(K::AnswerAlert, ("alert \"" + r.title + "\"").c_str(), answer)) {

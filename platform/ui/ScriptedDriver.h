@@ -63,6 +63,7 @@ struct RecordedAlert {
     std::string title, message;
     std::vector<std::string> buttons;
     int chosen = -1;
+    bool secret = false;
 };
 
 struct RecordedHelp {
