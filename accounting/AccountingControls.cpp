@@ -4,6 +4,7 @@
 
 #include "common/dialogs/DialogHelpers.h"
 #include "common/dialogs/Localization.h"
+#include "platform/core/Utf8.h"
 #include "common/ticket/SettingMaps.h"
 #include "platform/ui/EditText.h"
 #include "platform/ui/InterfaceFile.h"
@@ -59,17 +60,9 @@ ui::Control* findIn(ui::Control& parent, ui::ControlID id) {
 // The characters first..last as UTF-8, the form the input limits take.
 std::string characterRange(char32_t first, char32_t last) {
     std::string out;
-    for (char32_t c = first; c <= last; ++c) {
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
+    for (char32_t c = first; c <= last; ++c) utf8Append(out, c);
     return out;
 }
-static_assert(kCodeFields[kUserID].lastAllowed < 0x800, "characterRange writes one- and two-byte forms only");
 
 FourCC stateOfText(const std::string& text) { return text.empty() ? kInputStateEmpty : kInputStateSufficient; }
 

@@ -2,9 +2,9 @@
 
 #include <cups/cups.h>
 
-#include "common/ppd/PPDHandle.h"
-
 #include <memory>
+
+#include "platform/print/PPDFile.h"
 
 // The PPD interface is the one libcups offers for reading PPD files; its deprecation
 // notes point at the IPP replacement, which does not read files.
@@ -74,7 +74,7 @@ bool FetchedPpd::fetch(const std::string& queue, std::string& error) {
         error = "cannot reach the CUPS server at " + std::string(cupsServer()) + ": " + cupsLastErrorString();
         return false;
     }
-    std::unique_ptr<http_t, CDeleter<httpClose>> connection(http);
+    CHandle<http_t, httpClose> connection(http);
     cups_dest_t* dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
     if (!dest) {
         error = "no CUPS queue named \"" + queue + "\" on " + cupsServer();

@@ -1,6 +1,6 @@
 #include "host/ScriptRunner.h"
 
-#include "common/dialogs/Localization.h"
+#include "platform/core/StringFormat.h"
 #include "platform/print/TicketFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"

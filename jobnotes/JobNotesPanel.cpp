@@ -17,7 +17,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/EditText.h"
 #include "platform/ui/UserInput.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Window.h"
 #include "shell/BuiltInPanel.h"
 
@@ -125,7 +125,7 @@ OSStatus messageKey(ui::Control& field, std::size_t limit, ui::Event& e) {
     auto* edit = dynamic_cast<ui::EditText*>(&field);
     if (!edit) return noErr;
     const std::size_t selected = std::size_t(e.selection.end - e.selection.start);
-    if (ui::utf8Length(field.text()) - selected + 1 > limit) {
+    if (utf8Length(field.text()) - selected + 1 > limit) {
         ui::Application::shared().beep();
         return noErr;
     }

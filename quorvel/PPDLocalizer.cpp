@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/ppd/PPDEncoding.h"
+#include "platform/core/Transcode.h"
 
 // The PPD interface is deprecated in libcups but is the interface this code is about.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -44,7 +45,7 @@ void ConvertTranslationsToUTF8(ppd_file_t* ppd) {
         ppd_attr_t* attr = ppd->attrs[i];
         if (!attr || !IsTranslation(attr->name) || !attr->text[0]) continue;
         std::string_view text(attr->text, ::strnlen(attr->text, sizeof attr->text));
-        auto utf8 = ard::PPDTranscode(text, encoding, "UTF-8");
+        auto utf8 = ard::transcode(text, encoding, "UTF-8");
         if (utf8) {
             CopyUTF8(attr->text, sizeof attr->text, *utf8);
             continue;

@@ -38,7 +38,7 @@
 
 #include "common/entry/PluginEntry.h"
 #include "common/ppd/PPDAccess.h"
-#include "common/ppd/PPDHandle.h"
+#include "platform/print/PPDFile.h"
 #include "common/ppd/PPDMenus.h"
 #include "common/ticket/PPDKeywordMap.h"
 #include "common/ticket/SettingMaps.h"

@@ -7,7 +7,7 @@
 #include "common/ppd/PPDAccess.h"
 #include "common/ticket/TicketAccess.h"
 #include "platform/system/SystemConfiguration.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 #include "shell/Shell.h"
 
 namespace ard::shell {
@@ -53,8 +53,8 @@ std::optional<std::string> primaryIPv4Address() {
 }  // namespace
 
 bool ComputerNameIsReportable(std::string_view name) {
-    for (const std::string& character : ui::utf8Characters(name)) {
-        char32_t c = ui::utf8First(character);
+    for (const std::string& character : utf8Characters(name)) {
+        char32_t c = utf8First(character);
         // A malformed byte decodes as U+FFFD, which is outside the range as well.
         if (c < kFirstReportable || c - kFirstReportable >= kReportableCount) return false;
     }

@@ -1,9 +1,10 @@
 #include "specialpages/PageRanges.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <cstdint>
+
+#include "platform/core/Utf8.h"
 
 namespace ard {
 
@@ -16,15 +17,12 @@ public:
     PageRangeParser(const std::string& text, bool asRanges) : text_(text), asRanges_(asRanges) {}
 
     OSStatus run() {
-        std::int32_t i = 0;
-        const auto length = static_cast<std::int32_t>(text_.size());
-        const auto* s = reinterpret_cast<const std::uint8_t*>(text_.data());
-        while (i < length) {
-            UChar32 c;
-            U8_NEXT(s, i, length, c);
+        std::size_t i = 0;
+        while (i < text_.size()) {
+            const char32_t c = scalarAt(text_, i);
             OSStatus err = noErr;
             if (c >= '0' && c <= '9')
-                err = number(readNumber(s, i, length, c - '0'));
+                err = number(readNumber(text_, i, std::int32_t(c - '0')));
             else if (c == '-')
                 err = dash();
             else if (c == ',')
@@ -39,16 +37,23 @@ public:
 
 private:
     enum class State { Empty, Start, Dash, StartDash };
+    static constexpr char32_t kNotAScalar = 0xFFFFFFFF;
+
+    // The character at i, i moved past it; kNotAScalar for bytes that are not well-formed.
+    static char32_t scalarAt(std::string_view s, std::size_t& i) {
+        const Utf8Char c = utf8Decode(s, i);
+        i += c.length;
+        return c.wellFormed ? c.codePoint : kNotAScalar;
+    }
     static constexpr std::int32_t kOverLimit = kMaxPageNumber + 1;
 
     // The rest of a run of decimal digits (any script after the first); values above the
     // limit are kept as kOverLimit so that huge runs cannot overflow.
-    static std::int32_t readNumber(const std::uint8_t* s, std::int32_t& i, std::int32_t length, std::int32_t n) {
-        while (i < length) {
-            std::int32_t next = i;
-            UChar32 c;
-            U8_NEXT(s, next, length, c);
-            std::int32_t digit = c >= 0 ? u_charDigitValue(c) : -1;
+    static std::int32_t readNumber(std::string_view s, std::size_t& i, std::int32_t n) {
+        while (i < s.size()) {
+            std::size_t next = i;
+            const char32_t c = scalarAt(s, next);
+            std::int32_t digit = c != kNotAScalar ? u_charDigitValue(UChar32(c)) : -1;
             if (digit < 0) break;
             i = next;
             if (n < kOverLimit) n = n * 10 + digit;

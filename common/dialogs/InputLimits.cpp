@@ -7,7 +7,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/EditText.h"
 #include "platform/ui/UserInput.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace ard {
 
@@ -27,14 +27,14 @@ using InputLimitStateRef = std::shared_ptr<InputLimitState>;
 bool isControlCharacter(char32_t c) { return c < 0x20 || c == 0x7F; }
 
 bool onlyControlCharacters(const std::string& text) {
-    for (const auto& ch : ui::utf8Characters(text))
-        if (!isControlCharacter(ui::utf8First(ch))) return false;
+    for (const auto& ch : utf8Characters(text))
+        if (!isControlCharacter(utf8First(ch))) return false;
     return true;
 }
 
 std::set<char32_t> characterSet(const std::string& text) {
     std::set<char32_t> set;
-    for (const auto& ch : ui::utf8Characters(text)) set.insert(ui::utf8First(ch));
+    for (const auto& ch : utf8Characters(text)) set.insert(utf8First(ch));
     return set;
 }
 
@@ -52,17 +52,17 @@ void sendInputState(ui::Control& field, FourCC kind) {
 // set. Control characters (backspace, arrows) always pass.
 bool refuses(const InputLimitState& s, const ui::Control& field, const ui::Event& e) {
     if (s.noControls && e.text != "\b" && e.text != "\x7F")
-        for (const auto& ch : ui::utf8Characters(e.text))
-            if (IsRefusedControlCharacter(ui::utf8First(ch))) return true;
+        for (const auto& ch : utf8Characters(e.text))
+            if (IsRefusedControlCharacter(utf8First(ch))) return true;
     if (onlyControlCharacters(e.text)) return false;
     if (s.maxLength > 0) {
         std::size_t selected = std::size_t(e.selection.end > e.selection.start ? e.selection.end - e.selection.start : 0);
-        std::size_t length = ui::utf8Length(field.text()) + ui::utf8Length(e.text);
+        std::size_t length = utf8Length(field.text()) + utf8Length(e.text);
         if (length - std::min(selected, length) > std::size_t(s.maxLength)) return true;
     }
     if (s.allowed)
-        for (const auto& ch : ui::utf8Characters(e.text)) {
-            char32_t c = ui::utf8First(ch);
+        for (const auto& ch : utf8Characters(e.text)) {
+            char32_t c = utf8First(ch);
             if (!isControlCharacter(c) && !s.allowed->count(c)) return true;
         }
     return false;
@@ -85,7 +85,7 @@ void installLimitHandler(ui::Control& field, InputLimitStateRef state) {
                                 return noErr;
                             }
                             OSStatus st = e.callNext();
-                            sendInputState(*f, stateFor(ui::utf8Length(f->text()), s->minLength));
+                            sendInputState(*f, stateFor(utf8Length(f->text()), s->minLength));
                             return st == eventNotHandledErr ? noErr : st;
                         })
         .release();
@@ -129,7 +129,7 @@ OSStatus LimitInputLengthAndCharacters(ui::Control* field, int minLength, int ma
 FourCC InputStateOfField(const ui::Control& field) {
     const auto* held = field.property<InputLimitStateRef>(kLimitsCreator, kLimitsTag);
     int minLength = held && *held ? (*held)->minLength : 0;
-    return stateFor(ui::utf8Length(field.text()), minLength);
+    return stateFor(utf8Length(field.text()), minLength);
 }
 
 }  // namespace ard

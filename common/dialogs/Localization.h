@@ -1,16 +1,12 @@
 // Localised texts put into controls, windows and menus. A text from the bundle's string
-// table is a format in the style of the string tables: %@ and %s take a text, %d, %i,
-// %u, %x, %X, %o and %c an integer, %f, %e, %g a real number, %% is a percent sign, and
-// "%2$@" picks an argument by position. Flags, width and precision work as in printf.
+// table is a format (platform/core/StringFormat.h) filled with the arguments given.
 #pragma once
-#include <concepts>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/core/Bundle.h"
+#include "platform/core/StringFormat.h"
 
 namespace ard {
 namespace ui {
@@ -18,30 +14,6 @@ class Control;
 class Menu;
 class Window;
 }  // namespace ui
-
-// One format argument: a text, an integer or a real number.
-struct FormatArg {
-    std::variant<std::string, std::int64_t, double> value;
-
-    FormatArg(const char* s) : value(std::string(s ? s : "")) {}
-    FormatArg(std::string s) : value(std::move(s)) {}
-    FormatArg(std::string_view s) : value(std::string(s)) {}
-    template <std::integral T>
-    FormatArg(T n) : value(static_cast<std::int64_t>(n)) {}
-    template <std::floating_point T>
-    FormatArg(T x) : value(static_cast<double>(x)) {}
-};
-
-// format filled with args. A conversion without an argument yields nothing; an argument
-// of another type is converted (a number for %@ shows as its decimal text, a text for %d
-// as 0). Widths and precisions above 1024 are cut to 1024.
-std::string FormatWithArguments(std::string_view format, std::span<const FormatArg> args);
-
-template <class... Args>
-std::string StringWithFormat(std::string_view format, const Args&... args) {
-    const FormatArg list[] = {FormatArg(args)..., FormatArg("")};
-    return FormatWithArguments(format, std::span<const FormatArg>(list, sizeof...(Args)));
-}
 
 // The bundle's text for key (table "Localizable"; "STRING NOT FOUND" when it has none)
 // used as a format and filled with args.

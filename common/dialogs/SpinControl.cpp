@@ -19,7 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/LittleArrows.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Window.h"
 
 namespace ard {
@@ -149,7 +149,7 @@ void takeTypedValue(ui::Control& arrows, const ui::Control& field) {
 }
 
 bool typedCharacterAllowed(const std::string& ch) {
-    char32_t c = ui::utf8First(ch);
+    char32_t c = utf8First(ch);
     if (c == U'\r' || c == 0x03) return false;  // Return and Enter
     if (c < 0x20 || c == 0x7F) return true;      // editing keys
     return (c >= U'0' && c <= U'9') || c == U'-' || ch == spinLocale().decimalSeparator;
@@ -238,7 +238,7 @@ OSStatus CreateSpinControl(ui::Control* arrows) {
         [a, f](ui::Event& e) -> OSStatus {
             if (e.control != f) return eventNotHandledErr;
             if (e.type == ui::kEventTextInputUnicodeForKeyEvent) {
-                for (const auto& ch : ui::utf8Characters(e.text))
+                for (const auto& ch : utf8Characters(e.text))
                     if (!typedCharacterAllowed(ch)) {
                         ui::Application::shared().beep();
                         return noErr;

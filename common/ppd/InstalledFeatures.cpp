@@ -5,6 +5,7 @@
 #include "common/ppd/PPDAccess.h"
 #include "common/ppd/PPDEncoding.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/Utf8.h"
 
 // The PPD interface is deprecated in libcups but is the interface this code is about.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -32,7 +33,7 @@ const _InstalledFeatureMap* FirstHoldingRow(std::string_view featureKey) {
 
 // Installable options are read as UTF-8 whatever the file declares.
 std::optional<std::string> AsUTF8(const char* s) {
-    if (!s || !PPDIsValidUTF8(s)) return std::nullopt;
+    if (!s || !utf8Valid(s)) return std::nullopt;
     return std::string(s);
 }
 }  // namespace

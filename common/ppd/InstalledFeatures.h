@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/ppd/PPDHandle.h"
+#include "platform/print/PPDFile.h"
 
 namespace ard {
 

@@ -5,6 +5,8 @@
 #include "common/ppd/PPDEncoding.h"
 #include "common/ticket/TicketAccess.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/Transcode.h"
+#include "platform/core/Utf8.h"
 #include "platform/plugin/PluginLoader.h"
 #include "platform/print/SharedPPD.h"
 
@@ -117,20 +119,20 @@ std::optional<std::string> PPDKeywordToUTF8(ppd_file_t* ppd, const char* keyword
     std::string_view raw(keyword);
     const char* encoding = PPDGetEncoding(ppd);
     if (std::string_view(encoding) == "UTF-8" || (IsASCII(raw) && KeepsASCII(encoding)))
-        return PPDIsValidUTF8(raw) ? std::optional<std::string>(raw) : std::nullopt;
-    return PPDTranscode(raw, encoding, "UTF-8");
+        return utf8Valid(raw) ? std::optional<std::string>(raw) : std::nullopt;
+    return transcode(raw, encoding, "UTF-8");
 }
 
 std::optional<std::string> PPDKeywordFromUTF8(ppd_file_t* ppd, std::string_view keyword) {
-    if (!PPDIsValidUTF8(keyword)) return std::nullopt;
+    if (!utf8Valid(keyword)) return std::nullopt;
     const char* encoding = PPDGetEncoding(ppd);
     if (std::string_view(encoding) == "UTF-8" || (IsASCII(keyword) && KeepsASCII(encoding)))
         return std::string(keyword);
-    return PPDTranscode(keyword, "UTF-8", encoding);
+    return transcode(keyword, "UTF-8", encoding);
 }
 
 std::optional<std::string> PPDTextToUTF8(const char* text) {
-    if (!text || !PPDIsValidUTF8(text)) return std::nullopt;
+    if (!text || !utf8Valid(text)) return std::nullopt;
     return std::string(text);
 }
 

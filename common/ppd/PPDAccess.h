@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/ppd/PPDHandle.h"
+#include "platform/print/PPDFile.h"
 #include "common/ticket/PPDKeywordMap.h"
 #include "platform/print/Ticket.h"
 

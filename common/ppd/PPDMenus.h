@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/ppd/PPDHandle.h"
+#include "platform/print/PPDFile.h"
 #include "platform/core/FourCC.h"
 
 namespace ard {

@@ -17,7 +17,7 @@
 #include "common/prefs/Preferences.h"
 #include "platform/core/Bundle.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace ard {
 
@@ -38,7 +38,7 @@ using ComboStateRef = std::shared_ptr<ComboState>;
 
 std::set<char32_t> characterSet(std::string_view chars) {
     std::set<char32_t> set;
-    for (const auto& c : ui::utf8Characters(chars)) set.insert(ui::utf8First(c));
+    for (const auto& c : utf8Characters(chars)) set.insert(utf8First(c));
     return set;
 }
 
@@ -70,10 +70,10 @@ std::optional<double> parse(const ComboState& s, const std::string& text) {
 bool isValidEntry(const ComboState& s, const std::string& entry) {
     const auto& o = s.options;
     if (o.kind == kTComboBoxText) {
-        auto length = std::int64_t(ui::utf8Length(entry));
+        auto length = std::int64_t(utf8Length(entry));
         if (length < o.minLength || (o.maxLength > 0 && length > o.maxLength)) return false;
-        for (const auto& c : ui::utf8Characters(entry)) {
-            char32_t ch = ui::utf8First(c);
+        for (const auto& c : utf8Characters(entry)) {
+            char32_t ch = utf8First(c);
             if (s.allowed && !s.allowed->count(ch)) return false;
             if (o.noControlCharacters && (IsRefusedControlCharacter(ch) || ch == 0xFFFD)) return false;
         }

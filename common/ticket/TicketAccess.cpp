@@ -1,11 +1,11 @@
 #include "common/ticket/TicketAccess.h"
 
-#include <iconv.h>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#include "platform/core/Transcode.h"
 
 namespace ard {
 
@@ -122,19 +122,8 @@ bool CFDictionaryGetNumber(const DictionaryRef& dict, const std::string& key, vo
 void CFDictionarySetCString(const DictionaryRef& dict, const std::string& key, const char* text,
                             const std::string& encoding) {
     if (!dict || !text) return;
-    // UTF-8 goes through iconv as well, which refuses bytes that are not UTF-8.
-    iconv_t cd = ::iconv_open("UTF-8", encoding.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return;
-    std::string in = text;
-    std::vector<char> out(in.size() * 4 + 4);
-    char* inp = in.data();
-    std::size_t inLeft = in.size();
-    char* outp = out.data();
-    std::size_t outLeft = out.size();
-    std::size_t r = ::iconv(cd, &inp, &inLeft, &outp, &outLeft);
-    ::iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1)) return;
-    dict->set(key, std::string(out.data(), out.size() - outLeft));
+    // UTF-8 is converted as well, which refuses bytes that are not UTF-8.
+    if (auto utf8 = transcode(text, encoding.c_str(), "UTF-8")) dict->set(key, std::move(*utf8));
 }
 
 DictionaryRef CFDictionaryGetDictionaryOrCreate(const DictionaryRef& dict, const std::string& key) {

@@ -9,15 +9,13 @@
 #include <memory>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/CDeleter.h"
 
 namespace ard::plist {
 
 namespace {
 
-struct PlistFree {
-    void operator()(void* p) const { if (p) plist_free(static_cast<plist_t>(p)); }
-};
-using PlistHandle = std::unique_ptr<void, PlistFree>;
+using PlistHandle = CHandle<void, plist_free>;
 
 struct Converter {
     std::string error;

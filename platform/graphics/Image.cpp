@@ -11,14 +11,11 @@
 
 #include "platform/core/FileOpener.h"
 #include "platform/graphics/Icns.h"
+#include "platform/core/CDeleter.h"
 
 namespace ard::graphics {
 
 namespace {
-
-struct GObjectUnref {
-    void operator()(gpointer p) const { if (p) g_object_unref(p); }
-};
 
 // Copies a pixbuf into a premultiplied ARGB32 surface.
 cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pb) {
@@ -89,7 +86,7 @@ ImageRef decodeWithPixbuf(std::span<const std::uint8_t> bytes, std::string* erro
         return nullptr;
     }
     GdkPixbufLoader* typed = type ? gdk_pixbuf_loader_new_with_type(type, nullptr) : nullptr;
-    std::unique_ptr<GdkPixbufLoader, GObjectUnref> loader(typed ? typed : gdk_pixbuf_loader_new());
+    CHandle<GdkPixbufLoader, g_object_unref> loader(typed ? typed : gdk_pixbuf_loader_new());
     // A loader announces the size before it allocates the pixels; an oversized picture is
     // shrunk to nothing there and refused afterwards.
     bool tooLarge = false;

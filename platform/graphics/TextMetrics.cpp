@@ -6,22 +6,16 @@
 #include <memory>
 #include <string>
 
-namespace ard::graphics {
+#include "platform/core/CDeleter.h"
 
-namespace {
-template <auto Free>
-struct GDeleter {
-    template <class T>
-    void operator()(T* p) const { if (p) Free(p); }
-};
-}  // namespace
+namespace ard::graphics {
 
 TextExtent measureText(std::string_view text, int fontPixels, bool bold, int wrapWidth) {
     // A font map of its own keeps measurement independent of any display.
     static PangoFontMap* fontMap = pango_cairo_font_map_new();
-    std::unique_ptr<PangoContext, GDeleter<g_object_unref>> ctx(pango_font_map_create_context(fontMap));
-    std::unique_ptr<PangoLayout, GDeleter<g_object_unref>> layout(pango_layout_new(ctx.get()));
-    std::unique_ptr<PangoFontDescription, GDeleter<pango_font_description_free>> font(pango_font_description_new());
+    CHandle<PangoContext, g_object_unref> ctx(pango_font_map_create_context(fontMap));
+    CHandle<PangoLayout, g_object_unref> layout(pango_layout_new(ctx.get()));
+    CHandle<PangoFontDescription, pango_font_description_free> font(pango_font_description_new());
     pango_font_description_set_family(font.get(), kDefaultFontFamily);
     pango_font_description_set_absolute_size(font.get(), (fontPixels > 0 ? fontPixels : kDefaultFontPixels) * PANGO_SCALE);
     if (bold) pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);

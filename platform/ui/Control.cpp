@@ -47,9 +47,6 @@ std::map<ControlKind, ControlFactory>& registry() {
     return r;
 }
 
-void noSurface(cairo_surface_t* s) { if (s) cairo_surface_destroy(s); }
-void noContext(cairo_t* c) { if (c) cairo_destroy(c); }
-
 void redrawTree(Control& c) {
     if (!c.isEffectivelyVisible()) return;
     c.redraw();
@@ -92,7 +89,7 @@ std::unique_ptr<Control> makeControl(ControlKind kind) {
     return std::make_unique<Control>(kind);
 }
 
-Control::Control(ControlKind kind) : kind_(kind), surface_(nullptr, noSurface), retainedContext_(nullptr, noContext) {}
+Control::Control(ControlKind kind) : kind_(kind), surface_(nullptr), retainedContext_(nullptr) {}
 
 Control::~Control() {
     children_.clear();  // children first: their cleanups may still look at their parent
@@ -315,7 +312,7 @@ void Control::display() {
     // The control may have been hidden or lost its drawing handler since it was marked.
     if (!window_ || !isEffectivelyVisible() || !(drawsItself() || routeWants(*this, kEventControlDraw))) return;
     eraseDrawing();
-    DrawContext ctx(cairo_create(surface_.get()), noContext);
+    DrawContext ctx(cairo_create(surface_.get()));
     Event e(kEventControlDraw);
     e.control = this;
     e.window = window_;

@@ -9,6 +9,8 @@
 // Visible, enabled and active are the control's own flags; the effective states also
 // need every ancestor to have them.
 #pragma once
+#include <cairo.h>
+
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -19,12 +21,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/CDeleter.h"
+
 #include "platform/ui/ControlID.h"
 #include "platform/ui/EventTarget.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Menu.h"
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace ard::ui {
 
@@ -205,8 +207,8 @@ private:
         std::any value;
         std::function<void(std::any&)> cleanup;
     };
-    using DrawSurface = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
-    using DrawContext = std::unique_ptr<cairo_t, void (*)(cairo_t*)>;
+    using DrawSurface = CHandle<cairo_surface_t, cairo_surface_destroy>;
+    using DrawContext = CHandle<cairo_t, cairo_destroy>;
 
     ControlKind kind_;
     ControlID id_;

@@ -5,7 +5,7 @@
 #include "platform/graphics/TextMetrics.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/InterfaceNode.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace ard::ui {
 

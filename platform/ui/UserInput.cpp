@@ -3,7 +3,7 @@
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/EditText.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Window.h"
 
 namespace ard::ui {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/CDeleter.h"
+
 namespace {
 
 const std::string kSource = ARD_SOURCE_DIR;
@@ -73,13 +75,6 @@ private:
     bool owned_ = false;
 };
 
-template <auto Free>
-struct CDeleter {
-    template <class T>
-    void operator()(T* p) const {
-        if (p) Free(p);
-    }
-};
 
 }  // namespace
 
@@ -103,14 +98,14 @@ TEST(CupsSubmit, JobCarriesPpdChoicesCopiesAndPageRanges) {
     ASSERT_GT(job, 0) << out;
 
     // Read the job back from the scheduler.
-    std::unique_ptr<http_t, CDeleter<httpClose>> http(
+    ard::CHandle<http_t, httpClose> http(
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr));
     ASSERT_TRUE(http) << "cannot reach " << cupsServer();
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    std::unique_ptr<ipp_t, CDeleter<ippDelete>> response(cupsDoRequest(http.get(), request, "/"));
+    ard::CHandle<ipp_t, ippDelete> response(cupsDoRequest(http.get(), request, "/"));
     ASSERT_TRUE(response) << cupsLastErrorString();
     ASSERT_LT(ippGetStatusCode(response.get()), IPP_STATUS_REDIRECTION_OTHER_SITE) << cupsLastErrorString();
 

@@ -6,7 +6,7 @@
 #include "platform/ui/EditText.h"
 #include "platform/ui/ScrollingTextView.h"
 #include "platform/ui/UserInput.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace ard::ui::test {
 namespace {

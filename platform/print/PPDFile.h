@@ -1,6 +1,7 @@
-// The libcups PPD interface as this code includes it, and RAII handles for its objects.
-// Older libcups releases drop their deprecation marks when _PPD_DEPRECATED is defined
-// empty; the PPD file is exactly what this driver's plug-ins read.
+// The libcups PPD interface as this code includes it (the host and the plug-ins alike),
+// the owning handle of a parsed PPD and its opener. Older libcups releases drop their
+// deprecation marks when _PPD_DEPRECATED is defined empty; the PPD file is exactly what
+// this driver's plug-ins read.
 #pragma once
 #ifndef _PPD_DEPRECATED
 #define _PPD_DEPRECATED
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/CDeleter.h"
 #include "platform/core/FileOpener.h"
 
 // libcups marks the whole PPD interface deprecated and _PPD_DEPRECATED no longer
@@ -19,16 +21,7 @@
 
 namespace ard {
 
-// One deleter for every C handle: calls Free on a non-null pointer.
-template <auto Free>
-struct CDeleter {
-    template <class T>
-    void operator()(T* p) const {
-        if (p) Free(p);
-    }
-};
-
-using PpdFile = std::unique_ptr<ppd_file_t, CDeleter<ppdClose>>;
+using PpdFile = CHandle<ppd_file_t, ppdClose>;
 
 // Parses the PPD file at path; empty when the file is missing, unreadable, not a regular
 // file, larger than the PPD cap (*error then says which) or not a PPD (ppdLastError).
