@@ -16,7 +16,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "watermark/FontReader.h"
+#include "platform/core/ByteReader.h"
 #include "watermark/Type42GlyphNames.h"
 
 namespace ard {
@@ -66,7 +66,7 @@ struct Type42Plan {
 };
 
 // Glyph names of a version 2.0 'post' table (the caller has checked the glyph count).
-Type42Status readGlyphNames(FontReader post, uint16_t numGlyphs, std::vector<std::string_view>& names) {
+Type42Status readGlyphNames(ByteReader post, uint16_t numGlyphs, std::vector<std::string_view>& names) {
     const size_t indexStart = 34;
     if (!post.contains(indexStart, size_t(numGlyphs) * 2)) return Type42Status::malformed;
 
@@ -177,7 +177,7 @@ std::vector<Piece> planPieces(uint64_t fileLength, const std::vector<uint64_t>& 
 // are safe string ends for every interpreter), sorted. Only the order of the few table
 // starts is unknown; glyph starts nearly always come in file order already.
 // Glyph starts inside 'glyf' that may end a string, in glyph order.
-Type42Status collectGlyphStarts(FontReader& font, const Type42Plan& plan, int16_t indexToLocFormat,
+Type42Status collectGlyphStarts(ByteReader& font, const Type42Plan& plan, int16_t indexToLocFormat,
                                 std::span<const uint8_t> data, std::vector<uint64_t>& starts) {
     const auto glyf = find_table("glyf", data);
     if (!glyf) return Type42Status::ok;
@@ -187,7 +187,7 @@ Type42Status collectGlyphStarts(FontReader& font, const Type42Plan& plan, int16_
     }
     const auto loca = find_table("loca", data);
     if (!loca) return Type42Status::ok;
-    FontReader locaReader = font.sub(loca->offset, loca->length);
+    ByteReader locaReader = font.sub(loca->offset, loca->length);
     starts.reserve(plan.numGlyphs);
     for (uint32_t i = 0; i < plan.numGlyphs; ++i) {
         const uint64_t offset = indexToLocFormat == 0 ? uint64_t(locaReader.u16(2 * i)) * 2 : locaReader.u32(4 * i);
@@ -199,7 +199,7 @@ Type42Status collectGlyphStarts(FontReader& font, const Type42Plan& plan, int16_
 // Every offset at which a string may end, sorted: table starts, and glyph starts whose
 // loca offset is a multiple of 4 (only those are safe string ends for every
 // interpreter). Glyph starts nearly always come in file order already.
-Type42Status collectBreaks(FontReader& font, const Type42Plan& plan, int16_t indexToLocFormat,
+Type42Status collectBreaks(ByteReader& font, const Type42Plan& plan, int16_t indexToLocFormat,
                            std::span<const uint8_t> data, std::vector<uint64_t>& breaks) {
     std::vector<uint64_t> glyphStarts;
     if (auto status = collectGlyphStarts(font, plan, indexToLocFormat, data, glyphStarts); status != Type42Status::ok)
@@ -217,7 +217,7 @@ Type42Status collectBreaks(FontReader& font, const Type42Plan& plan, int16_t ind
 }
 
 Type42Status planProgram(std::span<const uint8_t> data, Type42Plan& plan) {
-    FontReader font(data);
+    ByteReader font(data);
     if (!font.contains(12, kDirectoryRecordSize * font.u16(4)) || !font.ok()) return Type42Status::malformed;
     const auto maxp = find_table("maxp", data);
     const auto head = find_table("head", data);
@@ -227,10 +227,10 @@ Type42Status planProgram(std::span<const uint8_t> data, Type42Plan& plan) {
         std::fputs("DEBUG: Malformed TrueType file - missing vital table.\n", stderr);
         return Type42Status::missingTable;
     }
-    FontReader maxpReader = font.sub(maxp->offset, maxp->length);
-    FontReader headReader = font.sub(head->offset, head->length);
-    FontReader postReader = font.sub(post->offset, post->length);
-    FontReader nameReader = font.sub(name->offset, name->length);
+    ByteReader maxpReader = font.sub(maxp->offset, maxp->length);
+    ByteReader headReader = font.sub(head->offset, head->length);
+    ByteReader postReader = font.sub(post->offset, post->length);
+    ByteReader nameReader = font.sub(name->offset, name->length);
     if (!font.ok()) return Type42Status::malformed;
 
     plan.numGlyphs = maxpReader.u16(4);
@@ -446,7 +446,7 @@ void writeProgram(const Type42Plan& plan, std::span<const uint8_t> data, std::st
 }  // namespace
 
 std::optional<FontTableRecord> find_table(std::string_view tag, std::span<const uint8_t> fontData) {
-    FontReader font(fontData);
+    ByteReader font(fontData);
     const uint16_t numTables = font.u16(4);
     if (!font.ok() || !font.contains(12, kDirectoryRecordSize * numTables)) return std::nullopt;
     for (uint16_t i = 0; i < numTables; ++i) {

@@ -7,7 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ScrollingTextView.h"
-#include "platform/ui/SystemVersion.h"
+#include "platform/system/SystemVersion.h"
 #include "platform/ui/Window.h"
 
 namespace ard {
@@ -29,7 +29,7 @@ void fitAxis(int& lo, int& hi, int best, bool keepLo, bool keepHi) {
 }
 
 bool versionAtLeast(int major, int minor) {
-    ui::SystemVersion v = ui::systemVersion();
+    system::SystemVersion v = system::systemVersion();
     return v.major > major || (v.major == major && v.minor >= minor);
 }
 

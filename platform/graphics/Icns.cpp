@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/ByteReader.h"
+
 namespace ard::graphics {
 
 namespace {
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-std::uint32_t be32(std::span<const std::uint8_t> b, std::size_t off) {
-    return (std::uint32_t(b[off]) << 24) | (std::uint32_t(b[off + 1]) << 16) | (std::uint32_t(b[off + 2]) << 8) |
-           std::uint32_t(b[off + 3]);
-}
 
 bool fail(std::string* error, const char* what) {
     if (error) *error = what;
@@ -28,14 +25,15 @@ bool isIcns(std::span<const std::uint8_t> bytes) {
 bool parseIcns(std::span<const std::uint8_t> bytes, std::vector<IcnsElement>& elements, std::string* error) {
     elements.clear();
     if (!isIcns(bytes)) return fail(error, "not an ICNS container");
-    std::uint32_t total = be32(bytes, 4);
+    std::uint32_t total = ByteReader(bytes).u32(4);
     if (total < 8 || total > bytes.size()) return fail(error, "container length exceeds the data");
     auto body = bytes.first(total);
+    ByteReader in(body);
     std::size_t off = 8;
     while (off < body.size()) {
-        if (body.size() - off < 8) return fail(error, "truncated element header");
-        std::uint32_t type = be32(body, off);
-        std::uint32_t len = be32(body, off + 4);
+        if (!in.contains(off, 8)) return fail(error, "truncated element header");
+        std::uint32_t type = in.u32(off);
+        std::uint32_t len = in.u32(off + 4);
         if (len < 8) return fail(error, "element length below its header");
         if (len > body.size() - off) return fail(error, "element length exceeds the container");
         elements.push_back({type, body.subspan(off + 8, len - 8)});

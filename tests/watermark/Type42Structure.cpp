@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "watermark/FontReader.h"
+#include "platform/core/ByteReader.h"
 
 namespace ard::test {
 namespace {
@@ -13,7 +13,7 @@ constexpr uint64_t kMaxData = 65534;
 
 // Offsets where a string may end, read straight from the directory, 'head' and 'loca'.
 std::set<uint64_t> breakPoints(std::span<const uint8_t> font) {
-    FontReader r(font);
+    ByteReader r(font);
     std::set<uint64_t> points;
     const uint16_t numTables = r.u16(4);
     uint64_t glyf = 0, loca = 0, locaLength = 0, head = 0;

@@ -1,6 +1,6 @@
 #include "tools/ttf2t42/PostScriptName.h"
 
-#include "watermark/FontReader.h"
+#include "platform/core/ByteReader.h"
 #include "watermark/TrueTypeToType42.h"
 
 namespace ard {
@@ -35,8 +35,8 @@ std::optional<std::string> fromUtf16(std::string_view bytes) {
 std::optional<std::string> postScriptNameOf(std::span<const uint8_t> font) {
     const auto table = find_table("name", font);
     if (!table) return std::nullopt;
-    FontReader whole(font);
-    FontReader name = whole.sub(table->offset, table->length);
+    ByteReader whole(font);
+    ByteReader name = whole.sub(table->offset, table->length);
     const uint16_t count = name.u16(2);
     const size_t stringsAt = name.u16(4);
     std::optional<std::string> windows;

@@ -1,9 +1,9 @@
-#include "platform/ui/SystemVersion.h"
+#include "platform/system/SystemVersion.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace ard::ui {
+namespace ard::system {
 
 SystemVersion systemVersion() {
     static const SystemVersion version = [] {
@@ -18,4 +18,4 @@ SystemVersion systemVersion() {
     return version;
 }
 
-}  // namespace ard::ui
+}  // namespace ard::system

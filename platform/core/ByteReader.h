@@ -1,4 +1,4 @@
-// Bounds-checked big-endian reads over the bytes of a font file.
+// Bounds-checked big-endian reads over bytes from outside (font files, icon containers).
 //
 // Every access is checked with `len > size - off` (never `off + len > size`, which can
 // wrap). A read outside the data returns 0 and clears a sticky `ok` flag, so a parser can
@@ -11,9 +11,9 @@
 
 namespace ard {
 
-class FontReader {
+class ByteReader {
 public:
-    explicit FontReader(std::span<const uint8_t> data) : data_(data) {}
+    explicit ByteReader(std::span<const uint8_t> data) : data_(data) {}
 
     size_t size() const { return data_.size(); }
     bool ok() const { return ok_; }
@@ -41,9 +41,9 @@ public:
         return {reinterpret_cast<const char*>(data_.data() + off), len};
     }
     // A reader over [off, off + len); an empty reader (and this one not ok) when outside.
-    FontReader sub(size_t off, size_t len) {
-        if (!check(off, len)) return FontReader({});
-        return FontReader(data_.subspan(off, len));
+    ByteReader sub(size_t off, size_t len) {
+        if (!check(off, len)) return ByteReader({});
+        return ByteReader(data_.subspan(off, len));
     }
 
 private:

@@ -3,7 +3,7 @@
 // testing the older paths.
 #pragma once
 
-namespace ard::ui {
+namespace ard::system {
 
 struct SystemVersion {
     int major = 10, minor = 6, bugfix = 8;
@@ -12,4 +12,4 @@ struct SystemVersion {
 // Read once per process.
 SystemVersion systemVersion();
 
-}  // namespace ard::ui
+}  // namespace ard::system
