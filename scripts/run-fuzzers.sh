@@ -6,7 +6,9 @@
 # passed as its dictionary and lsan.supp as LeakSanitizer suppressions.
 # The mutation seed is fixed (ARD_FUZZ_SEED, default 1) so that a run explores the same
 # inputs each time, and a slower machine a prefix of them: set another seed, or 0 for a
-# random one, to search further.
+# random one, to search further. ARD_FUZZ_JOBS limits how many targets run at once
+# (default: the number of cores). Every target runs with a 2 GiB RSS limit, so an input
+# that makes a parser allocate without bound fails the run.
 set -uo pipefail
 build=$1
 seconds=${2:-30}
@@ -29,9 +31,11 @@ run_one() {  # folder executable
   for dict in "$dir"/*.dict; do [ -f "$dict" ] && args+=("-dict=$dict"); done
   local lsan="detect_leaks=1"
   [ -f "$dir/lsan.supp" ] && lsan="suppressions=$dir/lsan.supp"
-  if LSAN_OPTIONS=$lsan "$exe" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 "${args[@]}" "$corpus" \
-      >"$log" 2>&1; then
-    echo "fuzz $name: clean ($(grep -o 'Done [0-9]* runs' "$log" | tail -1))"
+  if LSAN_OPTIONS=$lsan "$exe" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=2048 \
+      -timeout=20 -print_final_stats=1 "${args[@]}" "$corpus" >"$log" 2>&1; then
+    echo "fuzz $name: clean ($(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" | tail -1)," \
+      "peak RSS $(grep -o 'stat::peak_rss_mb: *[0-9]*' "$log" | grep -o '[0-9]*$') MB," \
+      "corpus $(find "$corpus" -type f | wc -l) files)"
   else
     echo "fuzz $name: FAILED"
     tail -40 "$log"
@@ -47,7 +51,7 @@ for dir in "$root"/fuzz/*/; do
   while IFS= read -r exe; do
     run_one "$dir" "$exe" > "$work/$(basename "$exe").out" &
     pids+=($!)
-    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do sleep 1; done
+    while [ "$(jobs -rp | wc -l)" -ge "${ARD_FUZZ_JOBS:-$(nproc)}" ]; do sleep 1; done
   done < <(find "$build/fuzz/$name" -maxdepth 1 -type f -executable)
 done
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done

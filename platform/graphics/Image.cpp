@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
-#include <string_view>
 
+#include "platform/core/CDeleter.h"
 #include "platform/core/FileOpener.h"
 #include "platform/graphics/Icns.h"
-#include "platform/core/CDeleter.h"
+#include "platform/graphics/PictureHeader.h"
 
 namespace ard::graphics {
 
@@ -46,52 +45,24 @@ cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pb) {
     return s;
 }
 
-// The loader name for data whose signature is known; guessing the type instead costs more
-// than decoding the small pictures the panels draw.
-const char* loaderTypeFor(std::span<const std::uint8_t> b) {
-    auto starts = [&](std::initializer_list<std::uint8_t> sig) {
-        return b.size() >= sig.size() && std::equal(sig.begin(), sig.end(), b.begin());
-    };
-    if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return "png";
-    if (starts({'G', 'I', 'F', '8'})) return "gif";
-    if (starts({0xFF, 0xD8, 0xFF})) return "jpeg";
-    if (starts({'B', 'M'})) return "bmp";
-    if (starts({'I', 'I', 0x2A, 0x00}) || starts({'M', 'M', 0x00, 0x2A})) return "tiff";
-    return nullptr;
-}
-
-// Pictures larger than this are refused before their pixels are allocated.
-constexpr long long kMaxPixels = 64LL * 1024 * 1024;
-
-std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
-}
-
-// The BMP loader sizes its header buffer from the file before checking it, so a damaged
-// header could ask for gigabytes: only the header sizes the format defines are accepted,
-// with the pixels starting inside the data.
-bool plausibleBmp(std::span<const std::uint8_t> b) {
-    if (b.size() < 26) return false;
-    const std::uint32_t pixels = le32(b, 10), header = le32(b, 14);
-    const bool knownHeader = header == 12 || header == 16 || header == 40 || header == 52 || header == 56 ||
-                             header == 64 || header == 108 || header == 124;
-    return knownHeader && 14 + std::size_t(header) <= b.size() && pixels <= b.size();
-}
-
 ImageRef decodeWithPixbuf(std::span<const std::uint8_t> bytes, std::string* error) {
-    const char* type = loaderTypeFor(bytes);
-    if (type && std::string_view(type) == "bmp" && !plausibleBmp(bytes)) {
-        if (error) *error = "damaged BMP header";
+    // Decoders size their buffers from the header before they could refuse it, so the
+    // declared sizes are checked first, and only formats whose header is checked are
+    // decoded. The loader is chosen by the signature: guessing costs more than decoding
+    // the small pictures the panels draw.
+    const PictureFormat format = pictureFormat(bytes);
+    if (!checkPictureHeader(bytes, format, error)) return nullptr;
+    GdkPixbufLoader* typed = gdk_pixbuf_loader_new_with_type(loaderName(format), nullptr);
+    if (!typed) {
+        if (error) *error = std::string("no decoder for ") + loaderName(format) + " pictures";
         return nullptr;
     }
-    GdkPixbufLoader* typed = type ? gdk_pixbuf_loader_new_with_type(type, nullptr) : nullptr;
-    CHandle<GdkPixbufLoader, g_object_unref> loader(typed ? typed : gdk_pixbuf_loader_new());
-    // A loader announces the size before it allocates the pixels; an oversized picture is
-    // shrunk to nothing there and refused afterwards.
+    CHandle<GdkPixbufLoader, g_object_unref> loader(typed);
+    // A loader also announces the size before it allocates the pixels; an oversized
+    // picture is shrunk to nothing there and refused afterwards.
     bool tooLarge = false;
     g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* l, gint w, gint h, gpointer flag) {
-                         if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels) {
+                         if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPicturePixels) {
                              *static_cast<bool*>(flag) = true;
                              gdk_pixbuf_loader_set_size(l, 1, 1);
                          }
@@ -103,7 +74,7 @@ ImageRef decodeWithPixbuf(std::span<const std::uint8_t> bytes, std::string* erro
     ok = gdk_pixbuf_loader_close(loader.get(), ok ? &err : nullptr) && ok;
     if (tooLarge) {
         if (err) g_error_free(err);
-        if (error) *error = "picture larger than " + std::to_string(kMaxPixels) + " pixels";
+        if (error) *error = "picture larger than " + std::to_string(kMaxPicturePixels) + " pixels";
         return nullptr;
     }
     if (!ok) {
