@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include "host/PrintDialog.h"
-#include "host/PrintDialogProgram.h"
 #include "host/qt/QtFrontEndImpl.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/ui/Application.h"
@@ -410,8 +409,6 @@ private:
 }  // namespace
 
 std::unique_ptr<FrontEnd> makeQtFrontEnd(int& argc, char** argv, std::string& error) {
-    // Without a display the offscreen platform still renders every window.
-    if (!displayAvailable() && !std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return std::make_unique<OwningQtFrontEnd>(argc, argv);
 }
 

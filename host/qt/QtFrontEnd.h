@@ -1,7 +1,8 @@
 // The Qt 6 front end: real windows for the toolkit model, and the driver services a
 // person answers (nested event loops for modal windows, QMessageBox alerts, QFileDialog,
-// QColorDialog, the system beep, help pages in the browser). Without a display it uses
-// Qt's offscreen platform, where windows still render and can be saved as PNG.
+// QColorDialog, the system beep, help pages in the browser). On Qt's offscreen platform
+// windows still render and can be saved as PNG. Built into the module printdialog loads
+// (host/FrontEndModule.h).
 #pragma once
 #include <memory>
 #include <string>
