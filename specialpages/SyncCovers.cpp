@@ -36,10 +36,14 @@ OSStatus writeCover(print::Ticket& ticket, const char* key, const Cover& cover) 
     return print::PMTicketSetCFDictionary(ticket, kClientSpecialPages, key, dict);
 }
 
-std::unique_ptr<Cover> coverFromTray(const print::TicketRef& ticket, const char* option) {
+// A cover exists when its option names a tray; it is rebuilt from its dictionary when the
+// ticket has one (so a re-read keeps the user's cover), with the tray as its source.
+std::unique_ptr<Cover> coverFromTray(const print::TicketRef& ticket, const char* option, const char* key) {
     auto tray = coverSheetTray(ticket, option);
     if (!tray) return nullptr;
-    auto cover = std::make_unique<Cover>();
+    DictionaryRef dict;
+    auto cover = print::PMTicketGetCFDictionary(*ticket, key, dict) == noErr && dict ? std::make_unique<Cover>(dict)
+                                                                                     : std::make_unique<Cover>();
     cover->stock().setSource(*tray);
     return cover;
 }
@@ -67,12 +71,12 @@ OSStatus writeCovers(const print::TicketRef& ticket, const Cover* front, const C
 void readCovers(const print::TicketRef& ticket, std::unique_ptr<Cover>& front, std::unique_ptr<Cover>& back) {
     front.reset();
     back.reset();
-    front = coverFromTray(ticket, kFrontCoverSheetOption);
+    front = coverFromTray(ticket, kFrontCoverSheetOption, kFrontCoverKey);
     if (bookletLayout(*ticket)) {
         if (front) back = front->cloneCover();
         return;
     }
-    back = coverFromTray(ticket, kBackCoverSheetOption);
+    back = coverFromTray(ticket, kBackCoverSheetOption, kBackCoverKey);
 }
 
 }  // namespace

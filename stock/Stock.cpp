@@ -102,6 +102,29 @@ Stock::Stock(const DictionaryRef& dict) : Stock() {
     readNumber(d, "Source", source_);
 }
 
+void Stock::takeValues(const Stock& o) {
+    if (this == &o) return;
+    size_ = o.size_;
+    width_ = o.width_;
+    length_ = o.length_;
+    type_ = o.type_;
+    customType_ = o.customType_;
+    color_ = o.color_;
+    customColor_ = o.customColor_;
+    modulus_ = o.modulus_;
+    punched_ = o.punched_;
+    weight_ = o.weight_;
+    description_ = o.description_;
+    sidesCoated_ = o.sidesCoated_;
+    coatingType_ = o.coatingType_;
+    finish_ = o.finish_;
+    grain_ = o.grain_;
+    customName_ = o.customName_;
+    customNameOnly_ = o.customNameOnly_;
+    comment_ = o.comment_;
+    source_ = o.source_;
+}
+
 Stock& Stock::operator=(const Stock& o) {
     if (this == &o) return *this;
     // The order is part of the behaviour: setType after setColor makes a Transparency

@@ -49,6 +49,9 @@ public:
     // Assigns field by field through the setters, so their side effects apply.
     Stock& operator=(const Stock& other);
     virtual ~Stock() = default;
+    // Takes every field of other unchanged, as copy construction does, into this object
+    // (for holders whose stock others point at).
+    void takeValues(const Stock& other);
 
     std::int32_t size() const { return size_; }
     std::int32_t width() const { return width_; }

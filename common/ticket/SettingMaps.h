@@ -20,6 +20,8 @@ inline constexpr std::int32_t kValueNotSet = INT32_MIN;
 
 // Where a setting applies.
 enum JobContext : std::int32_t { kJobLevel = 0, kCoverContext = 2, kInsertContext = 3, kExceptionContext = 4 };
+// Whether a dialog adds a new item or edits an existing one.
+enum DialogMode : std::int32_t { kDialogModeAdd = 0, kDialogModeEdit = 1 };
 
 struct SettingMap {
     const char* key;  // nullptr ends the table
@@ -53,6 +55,9 @@ inline constexpr SettingMap CoverSidesDuplexImagedMap[] = {
 inline constexpr SettingMap CoverSidesSimplexImagedMap[] = {
     {"CoverPrinted", 2, {}, nullptr, false}, {"CoverBlankorPreprinted", 1, {}, nullptr, false},
     {nullptr, 0, {}, nullptr, false}};
+inline constexpr SettingMap SeparatorOptionMap[] = {
+    {"Separator Option None", 1, {}, nullptr, false}, {"Separator Option Blank", 2, {}, nullptr, false},
+    {"Separator Option Printed", 3, {}, nullptr, false}, {nullptr, 0, {}, nullptr, false}};
 inline constexpr SettingMap InsertOptionMap[] = {
     {"After Page", 1, {}, nullptr, false}, {"SpecialPageSummaryBefore1", 2, {}, nullptr, false},
     {nullptr, 0, {}, nullptr, false}};

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the pictograms of the Trellan bundle: the panel shell's previous/next buttons,
-the Image Options icons and the About dialog's brand picture.
+the Image Options icons, the About dialog's brand picture and the Paper/Output, covers
+and separators pictograms (each also at twice the size, as NAME@2x.gif).
 
 Run from the repository root:  /usr/bin/python3 resources/tools/make_trellan_images.py
 The images are written to resources/Trellan/ and committed; rerun after a change here.
@@ -216,6 +217,212 @@ def special_pages_images():
     for kind in ("AddCovers", "AddInserts", "AddExceptions", "Edit", "Delete", "DeleteAll", "Undo", "Move_Up",
                  "Move_Down"):
         save_icns(special_pages_button(kind), "ButtonGraphic_%s.icns" % kind)
+# --- Paper/Output: job types, two-sided printing, paper families and overlays, covers,
+# transparency separators. Every drawing takes a scale so that the @2x forms are the
+# same pictogram at twice the pixels.
+
+COLORS = {"White": (250, 250, 250), "Blue": (150, 185, 235), "Yellow": (250, 235, 120), "Green": (150, 215, 150),
+          "Pink": (245, 180, 205), "Clear": (225, 240, 245), "Buff": (240, 220, 175), "Goldenrod": (225, 180, 60),
+          "Red": (230, 100, 95), "Ivory": (250, 245, 225), "Gray": (190, 190, 190), "Orange": (245, 165, 80)}
+PAPER_ICON = 48
+
+
+def save_gif_transparent(image, name):
+    """An RGBA image as a GIF whose clear pixels stay clear, so overlays stack."""
+    alpha = image.getchannel("A")
+    rgb = image.convert("RGB").convert("P", palette=Image.ADAPTIVE, colors=31)
+    mask = Image.eval(alpha, lambda a: 255 if a < 128 else 0)
+    rgb.paste(31, mask)
+    rgb.save(os.path.join(OUT, name), transparency=31)
+
+
+def sheet(d, box, fill, s, fold=6):
+    l, t, r, b = box
+    f = fold * s
+    d.polygon([(l, t), (r - f, t), (r, t + f), (r, b), (l, b)], fill=fill, outline=EDGE)
+    d.line([(r - f, t), (r - f, t + f), (r, t + f)], fill=EDGE, width=max(1, s))
+
+
+def job_type_icon(kind, s=1):
+    n = 32 * s
+    img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    sheet(d, (6 * s, 3 * s, 26 * s, 29 * s), PAPER, s)
+    for y in range(10, 24, 4):
+        d.line([(10 * s, y * s), (22 * s, y * s)], fill=(150, 150, 150), width=s)
+    w = 2 * s
+    if kind == "SecurePrint":
+        d.rectangle([(12 * s, 17 * s), (24 * s, 28 * s)], fill=(200, 160, 40), outline=INK)
+        d.arc([(14 * s, 10 * s), (22 * s, 20 * s)], 180, 360, fill=INK, width=w)
+    elif kind == "DelayPrint":
+        d.ellipse([(12 * s, 13 * s), (28 * s, 29 * s)], fill=PAPER, outline=INK, width=w)
+        d.line([(20 * s, 21 * s), (20 * s, 16 * s)], fill=INK, width=w)
+        d.line([(20 * s, 21 * s), (24 * s, 21 * s)], fill=INK, width=w)
+    elif kind == "SavedJob":
+        d.rectangle([(10 * s, 16 * s), (28 * s, 28 * s)], fill=(120, 160, 210), outline=INK)
+        d.rectangle([(10 * s, 13 * s), (17 * s, 16 * s)], fill=(120, 160, 210), outline=INK)
+    elif kind == "Fax":
+        d.rectangle([(11 * s, 18 * s), (29 * s, 28 * s)], fill=(90, 90, 90), outline=INK)
+        d.line([(14 * s, 23 * s), (26 * s, 23 * s)], fill=PAPER, width=w)
+    elif kind == "SampleSet":
+        sheet(d, (10 * s, 7 * s, 30 * s, 31 * s), PAPER, s)
+        d.line([(14 * s, 20 * s), (18 * s, 25 * s), (26 * s, 14 * s)], fill=(30, 130, 50), width=w)
+    elif kind == "HoldJob":
+        d.rectangle([(14 * s, 14 * s), (18 * s, 26 * s)], fill=INK)
+        d.rectangle([(21 * s, 14 * s), (25 * s, 26 * s)], fill=INK)
+    elif kind == "BackgroundForm":
+        d.rectangle([(9 * s, 9 * s), (23 * s, 23 * s)], outline=(60, 110, 170), width=w)
+    return img
+
+
+def two_sided_icon(kind, s=1):
+    n = 32 * s
+    img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if kind == "1Sided":
+        sheet(d, (7 * s, 3 * s, 25 * s, 29 * s), PAPER, s)
+        d.text((12 * s, 9 * s), "1", fill=INK)
+    else:
+        sheet(d, (3 * s, 3 * s, 19 * s, 27 * s), (225, 225, 225), s)
+        sheet(d, (11 * s, 6 * s, 28 * s, 30 * s), PAPER, s)
+        if kind == "2SidedFlip":
+            d.line([(14 * s, 26 * s), (24 * s, 26 * s)], fill=(60, 110, 170), width=2 * s)
+        else:
+            d.line([(13 * s, 10 * s), (13 * s, 26 * s)], fill=(60, 110, 170), width=2 * s)
+    return img
+
+
+def paper_base(family, color, s=1):
+    n = PAPER_ICON * s
+    img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    fill = COLORS[color]
+    if family == "Envelope":
+        d.rectangle([(4 * s, 12 * s), (44 * s, 38 * s)], fill=fill, outline=EDGE)
+        d.line([(4 * s, 12 * s), (24 * s, 27 * s), (44 * s, 12 * s)], fill=EDGE, width=s)
+        return img
+    sheet(d, (10 * s, 4 * s, 38 * s, 44 * s), fill, s, fold=7)
+    if family in ("FullCutTab", "Pre-CutTab"):
+        top = 8 if family == "Pre-CutTab" else 4
+        d.rectangle([(38 * s, top * s), (43 * s, (top + 9) * s)], fill=fill, outline=EDGE)
+    if family == "Reloaded":
+        d.line([(14 * s, 40 * s), (34 * s, 40 * s)], fill=EDGE, width=s)
+        d.polygon([(30 * s, 37 * s), (34 * s, 40 * s), (30 * s, 43 * s)], fill=EDGE)
+    return img
+
+
+def paper_overlay(name, s=1):
+    """A mark over the paper sheet; everything else is clear."""
+    n = PAPER_ICON * s
+    img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    w = max(1, 2 * s)
+    if name == "Recycled":
+        d.arc([(17 * s, 17 * s), (31 * s, 31 * s)], 0, 300, fill=(30, 130, 50), width=w)
+    elif name == "Labels":
+        for y in (10, 20, 30):
+            d.rounded_rectangle([(14 * s, y * s), (33 * s, (y + 7) * s)], radius=2 * s, outline=INK, width=s)
+    elif name in ("HolePunched", "HolePunchedEnvelope"):
+        x = 13 if name == "HolePunched" else 8
+        for y in (12, 24, 36) if name == "HolePunched" else (18, 30):
+            d.ellipse([(x * s, y * s), ((x + 3) * s, (y + 3) * s)], fill=INK)
+    elif name == "Letterhead":
+        d.rectangle([(14 * s, 8 * s), (28 * s, 12 * s)], fill=(60, 110, 170))
+    elif name == "Pre-Printed":
+        for y in range(16, 40, 5):
+            d.line([(14 * s, y * s), (33 * s, y * s)], fill=(120, 120, 120), width=s)
+    elif name == "OrderedStock":
+        for i in range(3):
+            d.text(((15 + 6 * i) * s, 20 * s), str(i + 1), fill=INK)
+    elif name.startswith("Custom"):
+        d.text((18 * s, 20 * s), "C" + name[-1], fill=INK)
+    elif name == "Other":
+        d.text((21 * s, 20 * s), "?", fill=INK)
+    elif name == "RoughSurface":
+        for x in range(14, 34, 4):
+            d.line([(x * s, 34 * s), ((x + 2) * s, 38 * s)], fill=INK, width=s)
+    elif name == "Archival":
+        d.rectangle([(16 * s, 16 * s), (32 * s, 24 * s)], outline=(150, 100, 40), width=w)
+    else:  # weight and gloss marks
+        if "Heavyweight" in name or name == "LablesHeavyweight":
+            d.rectangle([(10 * s, 42 * s), (38 * s, 45 * s)], fill=INK)
+        if "Gloss" in name:
+            d.line([(28 * s, 8 * s), (34 * s, 14 * s)], fill=(255, 255, 255), width=w)
+            d.line([(26 * s, 12 * s), (31 * s, 17 * s)], fill=(180, 200, 230), width=w)
+        if "Reloaded" in name:
+            d.polygon([(16 * s, 30 * s), (22 * s, 34 * s), (16 * s, 38 * s)], fill=INK)
+        if name == "LablesHeavyweight":
+            d.rounded_rectangle([(14 * s, 10 * s), (33 * s, 17 * s)], radius=2 * s, outline=INK, width=s)
+    return img
+
+
+OVERLAYS = ["Recycled", "Labels", "HolePunched", "HolePunchedEnvelope", "LightweightGloss", "Pre-Printed",
+            "OrderedStock", "Heavyweight", "Letterhead"] + ["Custom%d" % i for i in range(1, 8)] + [
+            "Other", "LablesHeavyweight", "HeavyweightReloaded", "LightweightGlossReloaded", "HeavyweightGloss",
+            "HeavyweightGlossReloaded", "RoughSurface", "Archival"]
+
+
+def covers_option_icon(option, s=1):
+    img = Image.new("RGBA", (56 * s, 40 * s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    blue = (150, 185, 235)
+    sheet(d, (18 * s, 6 * s, 38 * s, 34 * s), PAPER, s)
+    if option in ("FrontOnly", "Different"):
+        sheet(d, (6 * s, 4 * s, 24 * s, 36 * s), blue, s)
+    if option in ("BackOnly", "Different"):
+        sheet(d, (32 * s, 4 * s, 50 * s, 36 * s), (245, 180, 205) if option == "Different" else blue, s)
+    return img
+
+
+def covers_printing_icon(kind, s=1):
+    img = Image.new("RGBA", (40 * s, 36 * s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    sheet(d, (10 * s, 3 * s, 30 * s, 33 * s), (150, 185, 235), s)
+    if kind in ("FrontSide", "BothSides"):
+        for y in (10, 15, 20):
+            d.line([(13 * s, y * s), (26 * s, y * s)], fill=INK, width=s)
+    if kind in ("BackSide", "BothSides"):
+        d.line([(14 * s, 27 * s), (26 * s, 27 * s)], fill=(90, 90, 90), width=2 * s)
+    return img
+
+
+def separators_icon(kind, color, s=1):
+    img = Image.new("RGBA", (56 * s, 56 * s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    clear = COLORS["Clear"]
+    for i in range(3):
+        x, y = (6 + 12 * i) * s, (4 + 8 * i) * s
+        sheet(d, (x, y, x + 22 * s, y + 28 * s), clear, s)
+        if kind != "NoSeps" and i < 2:
+            sx = x + 6 * s
+            sheet(d, (sx, y + 4 * s, sx + 22 * s, y + 32 * s), COLORS[color], s)
+            if kind == "PrntdSeps":
+                d.line([(sx + 4 * s, y + 12 * s), (sx + 16 * s, y + 12 * s)], fill=INK, width=s)
+    return img
+
+
+def paper_output_images(scale, suffix):
+    for kind in ("NormalPrint", "HoldJob", "SavedJob", "Fax", "SecurePrint", "DelayPrint", "SampleSet",
+                 "BackgroundForm"):
+        save_gif_transparent(job_type_icon(kind, scale), "JobType_%s%s.gif" % (kind, suffix))
+    for kind in ("1Sided", "2Sided", "2SidedFlip"):
+        save_gif_transparent(two_sided_icon(kind, scale), "2SidedPrinting_%s%s.gif" % (kind, suffix))
+    for family in ("Plain", "Envelope", "FullCutTab", "Pre-CutTab", "Reloaded"):
+        for color in COLORS:
+            save_gif_transparent(paper_base(family, color, scale), "Paper_%s-%s%s.gif" % (family, color, suffix))
+    for name in OVERLAYS:
+        save_gif_transparent(paper_overlay(name, scale), "Paper_Overlay-%s%s.gif" % (name, suffix))
+    for option in ("None", "FrontOnly", "BackOnly", "Different"):
+        save_gif_transparent(covers_option_icon(option, scale), "SpclPgs_CoversOptions_%s%s.gif" % (option, suffix))
+    for kind in ("Blank", "FrontSide", "BackSide", "BothSides"):
+        save_gif_transparent(covers_printing_icon(kind, scale), "SpclPgs_CoversPrinting-%s%s.gif" % (kind, suffix))
+    save_gif_transparent(separators_icon("NoSeps", "White", scale), "Paper_TransparencySeparators_NoSeps%s.gif" % suffix)
+    for kind in ("BlnkSeps", "PrntdSeps"):
+        for color in COLORS:
+            if color == "Clear":
+                continue
+            save_gif_transparent(separators_icon(kind, color, scale),
+                                 "Paper_TransparencySeparators_%s-%s%s.gif" % (kind, color, suffix))
 
 
 def main():
@@ -231,6 +438,8 @@ def main():
         save_gif(invert_icon(negative, mirror), "ImageOptions_InvertImage_%s.gif" % name)
     brand_picture().save(os.path.join(OUT, "Brand_About.png"))
     special_pages_images()
+    paper_output_images(1, "")
+    paper_output_images(2, "@2x")
 
 
 if __name__ == "__main__":

@@ -13,15 +13,15 @@ constexpr const char* kOrderKey = "com.tarvo.print.AdvancedBookletLayoutOrderStr
 const ui::ControlID kBookletPopup = tpde(412), kBannerPopup = tpde(422), kOffsetPopup = tpde(432),
                     kFeedEdgePopup = tpde(442), kAboutButton = tpde(451);
 
-// The host with the Advanced panel (tab 2 in this build) shown.
+// The host with the Advanced panel (tab 3 in this build) shown.
 class AdvancedPanel : public ::testing::Test {
 protected:
     explicit AdvancedPanel(const std::string& makeAndModel = "") : host(kSamplePPD, makeAndModel) {}
     void SetUp() override {
         ASSERT_EQ(host.startAndOpen(), noErr);
-        host.driver().chooseByIndex(shellID(16), 2);
+        host.driver().chooseByIndex(shellID(16), 3);
         host.play();
-        ASSERT_EQ(host.find(shellID(16))->menu()->item(2)->title, "Advanced");
+        ASSERT_EQ(host.find(shellID(16))->menu()->item(3)->title, "Advanced");
     }
     std::string choice(const char* keyword) {
         const std::string* s = host.ticket().ppdDict()->getString(keyword);
@@ -94,7 +94,7 @@ TEST_F(AdvancedPanel, AboutButtonSitsAtTheBottomLeft) {
     ASSERT_TRUE(button);
     EXPECT_EQ(button->title(), "About...");
     const ui::Rect pane = button->parent()->frame();
-    EXPECT_EQ(button->parent()->id(), paneID(2));
+    EXPECT_EQ(button->parent()->id(), paneID(3));
     EXPECT_EQ(button->frame().left, 8);
     EXPECT_EQ(pane.height() - button->frame().bottom, 8);
 }

@@ -11,14 +11,14 @@ constexpr const char* kInvertKey = "com.tarvo.print.InvertImageOptions";
 const ui::ControlID kQualityPopup = tpde(102), kQualityIcon = tpde(103), kTonerBox = tpde(202),
                     kTonerIcon = tpde(203), kNegativeBox = tpde(302), kMirrorBox = tpde(303), kInvertIcon = tpde(304);
 
-// The host with the Image Options panel (tab 1 in this build) shown.
+// The host with the Image Options panel (tab 2 in this build) shown.
 class ImageOptionsPanel : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(host.startAndOpen(), noErr);
-        host.driver().chooseByIndex(shellID(16), 1);
+        host.driver().chooseByIndex(shellID(16), 2);
         host.play();
-        ASSERT_EQ(host.find(shellID(16))->menu()->item(1)->title, "Image Options");
+        ASSERT_EQ(host.find(shellID(16))->menu()->item(2)->title, "Image Options");
     }
     std::string choice(const char* keyword) {
         const std::string* s = host.ticket().ppdDict()->getString(keyword);

@@ -49,7 +49,7 @@ TEST(ShellBundle, PrologueHostsThePanelsThatExistInTableOrder) {
     EXPECT_EQ(host.extension().maxHeight(), 491u);
 
     // The panels of this build in the order of PanelInterfaces (getters not built are skipped).
-    const std::vector<std::string> titles = {"Image Options", "Advanced", "Job Notes"};
+    const std::vector<std::string> titles = {"Paper / Output", "Image Options", "Advanced", "Job Notes"};
     const int n = int(titles.size());
     ui::Control* selector = host.find(shellID(16));
     ASSERT_TRUE(selector && selector->menu());
@@ -169,6 +169,8 @@ TEST(ShellBundle, FaxJobsPrintInBlackAndWhite) {
             if (c.jobType) jobType->set("JobType", Value::int32(*c.jobType));
             print::PMTicketSetCFDictionary(host.ticket(), "com.tarvo.printingmanager", "com.tarvo.print.JobType", jobType);
         }
+        // The Paper/Output panel owns the job type: it reads the ticket's before writing.
+        ASSERT_EQ(host.readTicket(), noErr);
         ASSERT_EQ(host.writeTicket(), noErr);
         EXPECT_EQ(ppdChoice(host.ticket(), "TRVColor"), c.expected) << c.name;
     }
@@ -234,7 +236,7 @@ TEST(ShellBundle, HelpOpensTheBookAtItsStartPage) {
     EXPECT_EQ(host.driver().lastStatus(), noErr);
 }
 
-TEST(ShellBundle, PrintPassesWithoutThePaperOutputPanel) {
+TEST(ShellBundle, PrintPassesForANormalPrintJob) {
     TestHost host;
     ASSERT_EQ(host.startAndOpen(), noErr);
     host.driver().command(FourCC("ok  "));

@@ -95,9 +95,15 @@ TEST_F(SyncCoversTest, ReadingCreatesCoversFromTrays) {
         ASSERT_EQ(back != nullptr, c.backSource.has_value());
         if (front) {
             EXPECT_EQ(front->stock().source(), *c.frontSource);
-            EXPECT_EQ(front->sidesImaged(), kCoverBlank);  // the dictionary is not read back
+            // Rebuilt from its dictionary (printed on both sides), fed from the tray.
+            EXPECT_EQ(front->sidesImaged(), kCoverBothSides);
         }
-        if (back) EXPECT_EQ(back->stock().source(), *c.backSource);
+        if (back) {
+            EXPECT_EQ(back->stock().source(), *c.backSource);
+            // Without a back cover dictionary the back cover has default settings; in a
+            // booklet it is the front cover's copy.
+            EXPECT_EQ(back->sidesImaged(), c.booklet ? kCoverBothSides : kCoverBlank);
+        }
         if (front && back) EXPECT_NE(front.get(), back.get());
     }
 }

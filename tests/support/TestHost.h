@@ -32,7 +32,8 @@ public:
     print::Ticket& ticket() { return *session_->printSettings(); }
     ui::Window& window() { return *window_; }
     ui::ScriptedDriver& driver() { return driver_; }
-    ui::Control* find(ui::ControlID id) const { return window_->findControl(id); }
+    // Panels may share control IDs: the visible one is taken first, as the driver does.
+    ui::Control* find(ui::ControlID id) const { return window_->findControlPreferVisible(id); }
 
     // Prologue and Initialize; the Initialize status.
     OSStatus start();

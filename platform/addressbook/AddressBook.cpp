@@ -1,0 +1,42 @@
+#include "platform/addressbook/AddressBook.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ard::addressbook {
+
+namespace {
+std::shared_ptr<AddressBook>& sharedBook() {
+    static std::shared_ptr<AddressBook> book;
+    return book;
+}
+}  // namespace
+
+std::string ABMultiValue::add(std::string value, std::string label) {
+    // Unique also when entries were removed from the middle or came from a store.
+    std::size_t next = entries.size();
+    auto taken = [this](const std::string& id) {
+        return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.identifier == id; });
+    };
+    while (taken("entry-" + std::to_string(next))) ++next;
+    entries.push_back({std::move(value), std::move(label), "entry-" + std::to_string(next)});
+    return entries.back().identifier;
+}
+
+const std::string* ABRecord::stringValue(std::string_view property) const {
+    auto it = values_.find(property);
+    return it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+}
+
+const ABMultiValue* ABRecord::multiValue(std::string_view property) const {
+    auto it = values_.find(property);
+    return it == values_.end() ? nullptr : std::get_if<ABMultiValue>(&it->second);
+}
+
+ABRecordRef ABPersonCreate() { return std::make_shared<ABRecord>(ABRecordKind::Person); }
+ABRecordRef ABGroupCreate() { return std::make_shared<ABRecord>(ABRecordKind::Group); }
+
+std::shared_ptr<AddressBook> ABGetSharedAddressBook() { return sharedBook(); }
+void ABSetSharedAddressBook(std::shared_ptr<AddressBook> book) { sharedBook() = std::move(book); }
+
+}  // namespace ard::addressbook
