@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include "host/JobAttributes.h"
 #include "host/SessionSetup.h"
 
 namespace ard::host {
@@ -43,12 +44,22 @@ std::string shellQuote(const std::string& word) {
     return quoted + "'";
 }
 
-std::string lpCommandLine(const std::string& queue, const print::Ticket& settings, const std::string& document) {
+std::string lpCommandLine(const std::string& queue, const print::Ticket& settings, const std::string& document,
+                          bool* maskedSecret) {
     std::string line = "lp -d " + shellQuote(queue);
+    if (maskedSecret) *maskedSecret = false;
+    // lp names the job after the file; a saved job's own name is given with -t.
+    if (std::string title = jobTitle(settings, document);
+        !document.empty() && title != document.substr(document.find_last_of('/') + 1))
+        line += " -t " + shellQuote(title);
     for (const auto& [key, value] : jobOptions(settings)) {
         if (key == "copies") line += " -n " + value;
         else if (key == "page-ranges") line += " -P " + shellQuote(value);
         else line += " -o " + shellQuote(key + "=" + value);
+    }
+    for (const auto& a : jobAttributes(settings, LocalNow())) {
+        line += " -o " + shellQuote(a.name + "=" + (a.secret ? std::string("\u2026") : a.value));
+        if (a.secret && maskedSecret) *maskedSecret = true;
     }
     if (!document.empty()) line += " " + shellQuote(document);
     return line;
@@ -58,7 +69,9 @@ int submitJob(const std::string& queue, const print::Ticket& settings, const std
     cups_option_t* options = nullptr;
     int count = 0;
     for (const auto& [key, value] : jobOptions(settings)) count = cupsAddOption(key.c_str(), value.c_str(), count, &options);
-    std::string title = document.substr(document.find_last_of('/') + 1);
+    for (const auto& a : jobAttributes(settings, LocalNow()))
+        count = cupsAddOption(a.name.c_str(), a.value.c_str(), count, &options);
+    std::string title = jobTitle(settings, document);
     int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), document.c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);
     if (job <= 0) error = "CUPS refused the job for queue \"" + queue + "\": " + cupsLastErrorString();

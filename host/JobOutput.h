@@ -14,14 +14,17 @@ namespace ard::host {
 // when the ticket sets them, then every PPD choice sorted by keyword.
 std::vector<std::pair<std::string, std::string>> jobOptions(const print::Ticket& settings);
 
-// "lp -d QUEUE [-n N] [-P RANGE] -o KEY=CHOICE ... [DOCUMENT]", each word quoted for a
-// POSIX shell where it needs quoting.
-std::string lpCommandLine(const std::string& queue, const print::Ticket& settings, const std::string& document);
+// "lp -d QUEUE [-t TITLE] [-n N] [-P RANGE] -o KEY=CHOICE ... -o ATTRIBUTE=VALUE ...
+// [DOCUMENT]", each word quoted for a POSIX shell where it needs quoting. A secret value
+// (the job's passcode) is shown as "…", and maskedSecret, when given, tells whether one was.
+std::string lpCommandLine(const std::string& queue, const print::Ticket& settings, const std::string& document,
+                          bool* maskedSecret = nullptr);
 
 // Quotes word for a POSIX shell when it holds anything but safe characters.
 std::string shellQuote(const std::string& word);
 
-// Submits document to queue on the CUPS server; the job ID, or 0 with a message.
+// Submits document to queue on the CUPS server with the job options and the job
+// attributes of host/JobAttributes.h; the job ID, or 0 with a message.
 int submitJob(const std::string& queue, const print::Ticket& settings, const std::string& document, std::string& error);
 
 }  // namespace ard::host

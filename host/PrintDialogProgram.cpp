@@ -221,7 +221,13 @@ int writeOutputsPhase(Run& run) {
     std::string error;
     if (!options.ticketOut.empty() && !print::saveTicket(ticket, options.ticketOut, &error))
         return run.fail(kExitOutputFailed, "--ticket-out: " + error);
-    if (options.lp) run.out << lpCommandLine(run.queue, ticket, options.document) << "\n";
+    if (options.lp) {
+        bool masked = false;
+        run.out << lpCommandLine(run.queue, ticket, options.document, &masked) << "\n";
+        if (masked)
+            run.err << "printdialog: the job's passcode is not shown in the lp line (job-password=…); "
+                       "--submit hands it to CUPS\n";
+    }
     if (options.submit) {
         int job = submitJob(run.queue, ticket, options.document, error);
         if (job <= 0) return run.fail(kExitOutputFailed, error);

@@ -51,6 +51,8 @@ start() {
   local user=lp group=lp
   id lp >/dev/null 2>&1 || { user=$(id -un); group=$(id -gn); }
 
+  # debug2 logs the attributes of every request, so that tests can see what reached the
+  # scheduler (the job attributes a job carries, also those it does not report back).
   cat >"$dir/etc/cupsd.conf" <<CONF
 Listen 127.0.0.1:$port
 ServerName 127.0.0.1
@@ -58,7 +60,7 @@ Browsing No
 BrowseLocalProtocols none
 DefaultAuthType None
 WebInterface No
-LogLevel info
+LogLevel debug2
 MaxLogSize 0
 PreserveJobHistory Yes
 PreserveJobFiles No

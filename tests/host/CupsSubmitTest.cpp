@@ -76,6 +76,33 @@ private:
 };
 
 
+std::unique_ptr<ipp_t, CDeleter<ippDelete>> jobAttributes(int job) {
+    std::unique_ptr<http_t, CDeleter<httpClose>> http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr));
+    if (!http) return nullptr;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return std::unique_ptr<ipp_t, CDeleter<ippDelete>>(cupsDoRequest(http.get(), request, "/"));
+}
+
+std::string stringAttribute(ipp_t* response, const char* name) {
+    ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO);
+    const char* s = a ? ippGetString(a, 0, nullptr) : nullptr;
+    return s ? s : "<absent>";
+}
+
+std::string readFile(const std::string& path) {
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::array<char, 65536> buffer{};
+        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f)) out.append(buffer.data(), n);
+        std::fclose(f);
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(CupsSubmit, JobCarriesPpdChoicesCopiesAndPageRanges) {
@@ -120,4 +147,40 @@ TEST(CupsSubmit, JobCarriesPpdChoicesCopiesAndPageRanges) {
     int upper = 0;
     EXPECT_EQ(ippGetRange(ranges, 0, &upper), 1);
     EXPECT_EQ(upper, 1);
+}
+
+// A secure job with accounting codes and a saved job's own name: the name, the codes and
+// the two-sided choice come back from the scheduler; the passcode reached it (its request
+// log shows the attribute, which CUPS never reports back) and none of our output holds it.
+TEST(CupsSubmit, JobCarriesNamePasscodeAccountingAndSides) {
+    if (!std::getenv("CUPS_SERVER") && !cupsdInstalled())
+        GTEST_SKIP() << "cupsd is not installed: no private CUPS scheduler for the submit test";
+    PrivateScheduler scheduler;
+    std::string error;
+    ASSERT_TRUE(scheduler.start(error)) << error;
+
+    int status = 0;
+    std::string command = std::string(PRINTDIALOG_PATH) + " --printer " + scheduler.queue() + " --ticket-in " + kSource +
+                          "/tests/host/fixtures/SecureAccounted.ticket.plist --script " + kSource +
+                          "/tests/host/fixtures/print.txt --lp --submit " + kSource + "/examples/documents/sample.pdf";
+    std::string out = run(command + " 2>&1", status);
+    ASSERT_EQ(status, 0) << command << "\n" << out;
+    EXPECT_EQ(out.find("424242"), std::string::npos) << out;
+    EXPECT_NE(out.find("job-password=\u2026"), std::string::npos) << out;
+    std::string prefix = "request id is " + scheduler.queue() + "-";
+    auto at = out.find(prefix);
+    ASSERT_NE(at, std::string::npos) << out;
+    int job = std::atoi(out.c_str() + at + prefix.size());
+
+    auto response = jobAttributes(job);
+    ASSERT_TRUE(response) << cupsLastErrorString();
+    EXPECT_EQ(stringAttribute(response.get(), "job-name"), "Quarterly Report");
+    EXPECT_EQ(stringAttribute(response.get(), "job-account-id"), "4711");
+    EXPECT_EQ(stringAttribute(response.get(), "job-accounting-user-id"), "ann");
+    EXPECT_EQ(stringAttribute(response.get(), "sides"), "two-sided-short-edge");
+    EXPECT_EQ(stringAttribute(response.get(), "Duplex"), "DuplexTumble");
+    if (const char* dir = std::getenv("ARD_CUPSD_DIR")) {
+        std::string log = readFile(std::string(dir) + "/log/error_log");
+        if (!log.empty()) EXPECT_NE(log.find("job-password octetString '424242'"), std::string::npos);
+    }
 }
