@@ -76,21 +76,39 @@ private:
 };
 
 
-std::unique_ptr<ipp_t, CDeleter<ippDelete>> jobAttributes(int job) {
-    std::unique_ptr<http_t, CDeleter<httpClose>> http(
+ard::CHandle<ipp_t, ippDelete> jobAttributes(int job) {
+    ard::CHandle<http_t, httpClose> http(
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr));
     if (!http) return nullptr;
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    return std::unique_ptr<ipp_t, CDeleter<ippDelete>>(cupsDoRequest(http.get(), request, "/"));
+    return ard::CHandle<ipp_t, ippDelete>(cupsDoRequest(http.get(), request, "/"));
 }
 
 std::string stringAttribute(ipp_t* response, const char* name) {
     ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO);
     const char* s = a ? ippGetString(a, 0, nullptr) : nullptr;
     return s ? s : "<absent>";
+}
+
+// Runs printdialog on the scheduler's queue with a ticket and a script, submitting the
+// sample document; the job ID (0 on failure) and everything it printed.
+int submitSample(const std::string& queue, const std::string& ticket, const std::string& script, const std::string& more,
+                 std::string& out) {
+    int status = 0;
+    std::string command = std::string(PRINTDIALOG_PATH) + " --printer " + queue + " --ticket-in " + kSource +
+                          "/tests/host/fixtures/" + ticket + " --script " + kSource + "/tests/host/fixtures/" + script +
+                          " " + more + " --submit " + kSource + "/examples/documents/sample.pdf";
+    out = run(command + " 2>&1", status);
+    std::string prefix = "request id is " + queue + "-";
+    auto at = out.find(prefix);
+    if (status != 0 || at == std::string::npos) {
+        out = command + "\n" + out;
+        return 0;
+    }
+    return std::atoi(out.c_str() + at + prefix.size());
 }
 
 std::string readFile(const std::string& path) {
@@ -112,27 +130,12 @@ TEST(CupsSubmit, JobCarriesPpdChoicesCopiesAndPageRanges) {
     std::string error;
     ASSERT_TRUE(scheduler.start(error)) << error;
 
-    int status = 0;
-    std::string command = std::string(PRINTDIALOG_PATH) + " --printer " + scheduler.queue() + " --ticket-in " + kSource +
-                          "/tests/host/fixtures/RoundTrip.ticket.plist --script " + kSource +
-                          "/tests/host/fixtures/submit-three-copies.txt --submit " + kSource + "/examples/documents/sample.pdf";
-    std::string out = run(command + " 2>&1", status);
-    ASSERT_EQ(status, 0) << command << "\n" << out;
-    std::string prefix = "request id is " + scheduler.queue() + "-";
-    auto at = out.find(prefix);
-    ASSERT_NE(at, std::string::npos) << out;
-    int job = std::atoi(out.c_str() + at + prefix.size());
+    std::string out;
+    int job = submitSample(scheduler.queue(), "RoundTrip.ticket.plist", "submit-three-copies.txt", "", out);
     ASSERT_GT(job, 0) << out;
 
     // Read the job back from the scheduler.
-    ard::CHandle<http_t, httpClose> http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr));
-    ASSERT_TRUE(http) << "cannot reach " << cupsServer();
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ard::CHandle<ipp_t, ippDelete> response(cupsDoRequest(http.get(), request, "/"));
+    auto response = jobAttributes(job);
     ASSERT_TRUE(response) << cupsLastErrorString();
     ASSERT_LT(ippGetStatusCode(response.get()), IPP_STATUS_REDIRECTION_OTHER_SITE) << cupsLastErrorString();
 
@@ -159,18 +162,11 @@ TEST(CupsSubmit, JobCarriesNamePasscodeAccountingAndSides) {
     std::string error;
     ASSERT_TRUE(scheduler.start(error)) << error;
 
-    int status = 0;
-    std::string command = std::string(PRINTDIALOG_PATH) + " --printer " + scheduler.queue() + " --ticket-in " + kSource +
-                          "/tests/host/fixtures/SecureAccounted.ticket.plist --script " + kSource +
-                          "/tests/host/fixtures/print.txt --lp --submit " + kSource + "/examples/documents/sample.pdf";
-    std::string out = run(command + " 2>&1", status);
-    ASSERT_EQ(status, 0) << command << "\n" << out;
+    std::string out;
+    int job = submitSample(scheduler.queue(), "SecureAccounted.ticket.plist", "print.txt", "--lp", out);
+    ASSERT_GT(job, 0) << out;
     EXPECT_EQ(out.find("424242"), std::string::npos) << out;
     EXPECT_NE(out.find("job-password=\u2026"), std::string::npos) << out;
-    std::string prefix = "request id is " + scheduler.queue() + "-";
-    auto at = out.find(prefix);
-    ASSERT_NE(at, std::string::npos) << out;
-    int job = std::atoi(out.c_str() + at + prefix.size());
 
     auto response = jobAttributes(job);
     ASSERT_TRUE(response) << cupsLastErrorString();
