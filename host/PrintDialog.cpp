@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "host/SessionSetup.h"
+#include "host/Secrets.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlHelpers.h"
 #include "platform/ui/EditText.h"
@@ -27,15 +28,7 @@ constexpr int kFooterHeight = 56;   // Print and Cancel
 constexpr int kMinPaneWidth = 420;
 constexpr int kMinPaneHeight = 260;
 constexpr std::int32_t kMaxCopies = 9999;
-constexpr const char* kMask = "********";
-
-// Items whose values are secrets: passcodes and passwords are never shown.
-bool isSecretKey(std::string_view key) {
-    std::string lower(key);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower.find("passcode") != std::string::npos || lower.find("password") != std::string::npos ||
-           key == "com.tarvo.Act.UP" || key == "com.tarvo.Act.BP";
-}
+constexpr const char* kMask = kSecretMask;
 
 std::string describeValue(const Value& v, bool secret) {
     if (secret && !v.isDictionary() && !v.isArray()) return kMask;

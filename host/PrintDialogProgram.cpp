@@ -14,6 +14,7 @@
 #include "host/PrinterDescription.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
+#include "host/Secrets.h"
 #include "host/SessionSetup.h"
 #include "platform/core/FileOpener.h"
 #include "platform/core/ScopeGuard.h"
@@ -73,8 +74,10 @@ struct Run {
     std::unique_ptr<print::PrintSession> session;
     std::unique_ptr<host::FrontEnd> frontEnd;
 
+    // Messages quote file names, script text and ticket values: their control characters
+    // and stray bytes are escaped (and script failures come scrubbed of secrets).
     int fail(int status, const std::string& message) {
-        err << me << message << "\n";
+        err << me << safeMessage(message) << "\n";
         return status;
     }
 };
@@ -129,13 +132,15 @@ Outcome loadExtensionsPhase(Run& run) {
     auto searchPath = pluginSearchPath(run.options.plugins);
     auto reporter = [&run](const std::string& message) {
         run.violations.push_back(message);
-        run.err << run.me << message << "\n";
+        run.err << run.me << safeMessage(message) << "\n";
     };
     std::string error;
     for (const auto& found : findExtensions(run.printer->extensions, searchPath)) {
         if (found.path.empty()) {
-            run.err << run.me << "extension " << found.bundle << " (named " << found.named << ") not found in "
-                    << joined(searchPath) << "; skipped\n";
+            run.err << run.me
+                    << safeMessage("extension " + found.bundle + " (named " + found.named + ") not found in " +
+                                   joined(searchPath) + "; skipped")
+                    << "\n";
             continue;
         }
         auto e = Extension::load(found.path, reporter, error);
@@ -242,7 +247,7 @@ int runPrintDialog(const std::vector<std::string>& args, std::ostream& out, std:
     Options options;
     std::string error;
     if (!parseCommandLine(args, options, error)) {
-        err << "printdialog: " << error << "\n" << usageText();
+        err << "printdialog: " << safeMessage(error) << "\n" << usageText();
         return kExitBadInput;
     }
     if (options.help) {

@@ -1,5 +1,7 @@
 #include "host/ScriptRunner.h"
 
+#include "host/Secrets.h"
+
 #include "platform/core/StringFormat.h"
 #include "platform/print/TicketFile.h"
 #include "platform/ui/Application.h"
@@ -94,8 +96,13 @@ bool ScriptRunner::run() {
     return !failed();
 }
 
+// Every message is scrubbed of the secrets the run has seen: typed into password fields
+// and held under secret keys of the ticket.
 void ScriptRunner::fail(const std::string& message) {
-    if (failure_.empty()) failure_ = message;
+    if (!failure_.empty()) return;
+    std::vector<std::string> secrets = typedSecrets_;
+    for (const auto& [key, item] : session_.printSettings()->items()) collectSecrets(key, item.value, secrets);
+    failure_ = safeMessage(message, secrets);
 }
 
 void ScriptRunner::fail(const Step& step, const std::string& message) {
@@ -251,6 +258,7 @@ void ScriptRunner::perform(const Step& step) {
         if (!text) return fail(step, "no loaded bundle has the key " + quote(step.text.text));
         a.kind = K::Type;
         a.text = *text;
+        if (auto* field = dynamic_cast<ui::EditText*>(c); field && field->isPassword()) typedSecrets_.push_back(*text);
         break;
     }
     case Op::Clear: a.kind = K::Clear; break;
@@ -348,9 +356,10 @@ void ScriptRunner::expect(const Step& step) {
         bool isText = step.expect == Expect::Text;
         const std::string& found = isText ? c->text() : c->title();
         // A password field's text is a secret: say only that it differs.
+        const bool secret = isText && field && field->isPassword();
         if (found != *wanted)
-            fail(step, "expected " + name + (isText ? " text " : " title ") + quote(*wanted) + ", found " +
-                           (field && field->isPassword() ? std::string("another text") : quote(found)));
+            fail(step, "expected " + name + (isText ? " text " : " title ") + (secret ? kSecretMask : quote(*wanted)) +
+                           ", found " + (secret ? std::string("another text") : quote(found)));
         return;
     }
     case Expect::Focused:
@@ -518,14 +527,22 @@ void ScriptRunner::expectTicket(const Step& step) {
         walked += "/" + part;
         slash = end;
     }
+    // Under a secret key neither the expected value nor the one found is named.
+    bool secret = false;
+    for (std::size_t from = 0; from <= path.size();) {
+        std::size_t end = std::min(path.find('/', from), path.size());
+        secret |= isSecretKey(std::string_view(path).substr(from, end - from));
+        from = end + 1;
+    }
+    auto expected = [&] { return secret ? std::string(kSecretMask) : describeTicketValue(*step.value); };
+    auto found = [&](const Value& value) { return secret ? std::string(kSecretMask) : describeValue(value); };
     if (!step.value) {
         if (bool(v) != step.presence)
-            fail(step, "expected ticket item " + path + (step.presence ? " present, found it absent" : " absent, found " + describeValue(*v)));
+            fail(step, "expected ticket item " + path + (step.presence ? " present, found it absent" : " absent, found " + found(*v)));
         return;
     }
-    if (!v) return fail(step, "expected ticket item " + path + " = " + describeTicketValue(*step.value) + ", found it absent");
-    if (!matches(*v, *step.value))
-        fail(step, "expected ticket item " + path + " = " + describeTicketValue(*step.value) + ", found " + describeValue(*v));
+    if (!v) return fail(step, "expected ticket item " + path + " = " + expected() + ", found it absent");
+    if (!matches(*v, *step.value)) fail(step, "expected ticket item " + path + " = " + expected() + ", found " + found(*v));
 }
 
 OSStatus ScriptRunner::runModal(ui::Window& window) {

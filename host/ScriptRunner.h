@@ -68,6 +68,7 @@ private:
     Screenshot screenshot_;
     ui::ScriptedDriver actions_;
     std::string failure_;
+    std::vector<std::string> typedSecrets_;  // texts typed into password fields
     int beeps_ = 0;
     std::vector<ui::RecordedHelp> help_;
     std::map<ui::TimerID, ui::TimerCallback> timers_;

@@ -67,3 +67,13 @@ TEST_F(HostileInput, NonRegularAndHugeInputFilesAreRefusedWithTheirName) {
     std::string err;
     EXPECT_EQ(run({"--ppd", kPpd, "--script", script}, err), kExitCancelled) << err;
 }
+
+// A script of garbage is refused (exit 2) with its bytes escaped, never echoed raw.
+TEST_F(HostileInput, AGarbageScriptIsReportedWithItsBytesEscaped) {
+    const std::string garbage = dir + "/garbage.txt";
+    std::ofstream(garbage, std::ios::binary) << "\x1b]0;owned\x07\xff\xfe print\n";
+    std::string err;
+    EXPECT_EQ(run({"--ppd", kPpd, "--script", garbage}, err), kExitScriptFailed);
+    EXPECT_NE(err.find("\\x1B]0;owned\\x07\\xFF\\xFE"), std::string::npos) << err;
+    for (char c : err) EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)) << int(c);
+}

@@ -7,6 +7,8 @@
 #   #@ exit: N                the expected exit status (default 0)
 #   #@ stdout: TEXT           standard output must contain TEXT (repeatable)
 #   #@ stderr: TEXT           standard error must contain TEXT (repeatable)
+#   #@ absent: TEXT           neither output nor the input history may contain TEXT (a
+#                             secret; repeatable)
 #   #@ ticket: TEXT           the written ticket must contain TEXT (repeatable)
 #   #@ no-ticket              no ticket may be written
 # Every run gets --ticket-out $OUT/ticket.plist unless the case says no-script.
@@ -45,6 +47,12 @@ done < <(directive stderr)
 while IFS= read -r want; do
   [ -z "$want" ] || grep -qF -- "$want" "$OUT/ticket.plist" 2>/dev/null || report "ticket lacks: $want"
 done < <(directive ticket)
+while IFS= read -r secret; do
+  [ -z "$secret" ] && continue
+  for f in "$OUT/stdout" "$OUT/stderr" "${ARD_USER_PREFERENCES_DIR:-/nonexistent}"/*; do
+    [ -f "$f" ] && grep -qF -- "$secret" "$f" && report "$(basename "$f") shows the secret $secret"
+  done
+done < <(directive absent)
 if has no-ticket && [ -e "$OUT/ticket.plist" ]; then report "a ticket was written"; fi
 if [ "$failed" -ne 0 ]; then
   echo "--- command: $program $*"
