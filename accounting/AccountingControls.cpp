@@ -4,8 +4,8 @@
 
 #include "common/dialogs/DialogHelpers.h"
 #include "common/dialogs/Localization.h"
-#include "platform/core/Utf8.h"
 #include "common/ticket/SettingMaps.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/EditText.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Window.h"
@@ -38,11 +38,11 @@ constexpr ControlText kControlTexts[] = {
     {kMaskUserCheckBox, "Mask User ID", "Mask User ID", false, kFitLabel},
     {kMaskAccountCheckBox, "Mask Account ID", "Mask Account ID", false, kFitLabel},
     {kDefaultCodesRadio, "Use Default Accounting Codes", "Use Default Accounting Codes", false, kFitLabel},
-    {401, "Default User ID:", "User ID:", true, kFitText},
-    {403, "Passcode:", "Passcode:", true, kFitText},
-    {405, "Default Account ID:", "Account ID:", true, kFitText},
-    {407, "Default Billing ID:", "Billing ID:", true, kFitText},
-    {409, "Passcode:", "Passcode:", true, kFitText},
+    {kCodeFields[kUserID].labelID, "Default User ID:", "User ID:", true, kFitText},
+    {kCodeFields[kUserPasscode].labelID, "Passcode:", "Passcode:", true, kFitText},
+    {kCodeFields[kAccountID].labelID, "Default Account ID:", "Account ID:", true, kFitText},
+    {kCodeFields[kBillingID].labelID, "Default Billing ID:", "Billing ID:", true, kFitText},
+    {kCodeFields[kBillingPasscode].labelID, "Passcode:", "Passcode:", true, kFitText},
     {kNoAccountingText, "No Accounting Message", "No Accounting Message", true, kFitText},
     {kPromptInstructions, "Prompt Instructions", "Prompt Instructions", true, kFitText},
     {kOKButton, "OK Command", "OK Command", false, kFitButton},

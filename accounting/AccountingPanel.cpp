@@ -6,6 +6,7 @@
 #include "accounting/AccountingControls.h"
 #include "accounting/AccountingPrompt.h"
 #include "accounting/AccountingValidation.h"
+#include "bundle/AccountingIdentity.h"
 #include "common/dialogs/DialogHelpers.h"
 #include "common/entry/PluginEntry.h"
 #include "common/ticket/TicketAccess.h"
@@ -103,7 +104,7 @@ OSStatus Prologue(PDEContext* context, uint32_t* creator, const char** kind, con
     if (OSStatus hook = TarvoPDEProlog(context, creator, kind, title, maxWidth, maxHeight); hook != noErr) return hook;
     auto* ctx = new (std::nothrow) AccountingContext{};
     if (!ctx) return kPMInvalidPDEContext;
-    ctx->bundle = Bundle::findByIdentifier(kAccountingBundleID);
+    ctx->bundle = Bundle::findByIdentifier(bundle::Accounting::kIdentifier);
     ctx->title = ctx->bundle ? ctx->bundle->localizedString("Accounting") : std::string(kStringNotFound);
     if (context) *context = ctx;
     if (creator) *creator = FourCC("pde ").value;

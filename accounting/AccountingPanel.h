@@ -7,7 +7,6 @@
 
 namespace ard::accounting {
 
-inline constexpr const char* kAccountingBundleID = "com.tarvo.print.pde.Accounting_ad7100_7105_7105A_7110_7110A";
 inline constexpr const char* kAccountingKind = "com.tarvo.print.pde.AccountingKind";
 
 OSStatus Prologue(PDEContext* context, uint32_t* creator, const char** kind, const char** title, uint32_t* maxWidth,

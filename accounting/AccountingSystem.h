@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/ticket/SettingMaps.h"
+
 namespace ard::accounting {
 
 // Values of AccountingSystemMap.
@@ -60,6 +62,21 @@ inline constexpr AccountingSystemInfo kAccountingSystems[] = {
     {kSystemBillingOnly, false, false, true, "PromptBill"},
     {kSystemAll, true, true, true, "PromptAll"},
 };
+
+// The accounting system pop-up: the systems above, in their order, with their titles.
+inline constexpr SettingMap AccountingSystemMap[] = {
+    {"None", kSystemNone, {}, nullptr, false},
+    {"Send User and Account", kSystemUserAndAccount, {}, nullptr, false},
+    {"Send User Only", kSystemUserOnly, {}, nullptr, false},
+    {"Send Account Only", kSystemAccountOnly, {}, nullptr, false},
+    {"Send Billing Only", kSystemBillingOnly, {}, nullptr, false},
+    {"Send All", kSystemAll, {}, nullptr, false},
+    {nullptr, 0, {}, nullptr, false}};
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kAccountingSystems); ++i)
+        if (AccountingSystemMap[i].value != kAccountingSystems[i].value) return false;
+    return AccountingSystemMap[std::size(kAccountingSystems)].key == nullptr;
+}(), "the pop-up offers every system, in the table's order");
 
 // The row of system; an unknown value sends nothing.
 constexpr AccountingSystemInfo SystemInfo(std::int32_t system) {

@@ -12,7 +12,9 @@ endif()
 #                EXPORTS file RESOURCES dir [BINARY_PLISTS names...])
 # Makes a MODULE library placed at bundles/NAME.plugin/Contents/Linux/NAME.so with a
 # generated Info.plist and the resources folder copied beside it; the resources named in
-# BINARY_PLISTS are shipped as binary property lists.
+# BINARY_PLISTS are shipped as binary property lists. The same arguments make the header
+# bundle/NAMEIdentity.h (namespace ard::bundle::NAME: kIdentifier, kFactoryUUID,
+# kHelpBook) in ARD_GENERATED_DIR, which ardenta-common and the bundle include.
 function(ard_add_bundle name)
   cmake_parse_arguments(B "" "IDENTIFIER;FACTORY_UUID;FACTORY_FUNCTION;HELP_BOOK;EXPORTS;RESOURCES" "BINARY_PLISTS" ${ARGN})
   set(contents ${ARD_BUNDLE_DIR}/${name}.plugin/Contents)
@@ -31,6 +33,7 @@ function(ard_add_bundle name)
   set(BUNDLE_HELP_BOOK ${B_HELP_BOOK})
   set(BUNDLE_VERSION ${PROJECT_VERSION})
   configure_file(${CMAKE_SOURCE_DIR}/cmake/Info.plist.in ${contents}/Info.plist @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/BundleIdentity.h.in ${ARD_GENERATED_DIR}/bundle/${name}Identity.h @ONLY)
   if(EXISTS ${B_RESOURCES})
     set(binary_commands "")
     foreach(plist ${B_BINARY_PLISTS})

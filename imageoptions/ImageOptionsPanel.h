@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/ticket/PPDKeywordMap.h"
 #include "platform/ui/EventTarget.h"
 #include "shell/BuiltInPanel.h"
 
@@ -17,8 +18,9 @@ inline constexpr const char* kInvertImageOptionsKey = "com.tarvo.print.InvertIma
 inline constexpr const char* kImageResolutionKey = "com.tarvo.print.ImageResolution";
 
 // "TREconomode" ticket values.
-inline constexpr std::int32_t kTonerSaverOn = 1;   // "Draft"
-inline constexpr std::int32_t kTonerSaverOff = 2;  // "None"
+inline constexpr std::int32_t kTonerSaverOn = PPDTicketValueForChoice("TREconomode", "Draft");
+inline constexpr std::int32_t kTonerSaverOff = PPDTicketValueForChoice("TREconomode", "None");
+static_assert(kTonerSaverOn != kPPDValueNotFound && kTonerSaverOff != kPPDValueNotFound);
 
 struct InvertImageOptions {
     bool valid = false;

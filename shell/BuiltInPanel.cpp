@@ -1,5 +1,6 @@
 #include "shell/BuiltInPanel.h"
 
+#include "bundle/TrellanIdentity.h"
 #include "common/ticket/TicketAccess.h"
 #include "platform/core/Status.h"
 #include "platform/plugin/Boundary.h"
@@ -12,7 +13,7 @@ namespace ard::shell {
 void BuiltInPanelPrologue(std::shared_ptr<Bundle>& bundle, std::string& title, const char* titleKey,
                           FourCC creator, PDEContext self, PDEContext* context, uint32_t* outCreator,
                           const char** outKind, const char** outTitle) {
-    bundle = Bundle::findByIdentifier(kTrellanBundleID);
+    bundle = Bundle::findByIdentifier(bundle::Trellan::kIdentifier);
     title = bundle ? bundle->localizedString(titleKey) : std::string(kStringNotFound);
     if (context) *context = self;
     if (outTitle) *outTitle = title.c_str();

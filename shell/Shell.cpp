@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "bundle/TrellanIdentity.h"
 #include "common/ppd/DeviceProfile.h"
 #include "common/dialogs/DialogHelpers.h"
 #include "common/ppd/InstalledFeatures.h"
@@ -106,7 +107,7 @@ OSStatus Prologue(PDEContext* context, uint32_t* creator, const char** kind, con
     TarvoPDEProlog(context, creator, kind, title, maxWidth, maxHeight);
     auto* ctx = new (std::nothrow) TrellanContext{};
     if (!ctx) return kPMInvalidPDEContext;
-    ctx->bundle = Bundle::findByIdentifier(kTrellanBundleID);
+    ctx->bundle = Bundle::findByIdentifier(bundle::Trellan::kIdentifier);
     gCurrentPanel = 0;
     gContext = ctx;
     gBundle = ctx->bundle;

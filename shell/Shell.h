@@ -23,7 +23,6 @@ class Window;
 
 namespace ard::shell {
 
-inline constexpr const char* kTrellanBundleID = "com.tarvo.print.pde.tarvofeatures.ad7100_7105_7105A_7110_7110A";
 inline constexpr const char* kTrellanKind = "com.tarvo.print.pde.tarvofeatureskind";
 inline constexpr const char* kTrellanManufacturer = "Tarvo";
 inline constexpr std::uint32_t kShellWidth = 540;

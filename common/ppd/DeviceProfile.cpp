@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "bundle/TrellanIdentity.h"
 #include "common/ppd/PPDAccess.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
@@ -17,7 +18,7 @@ DictionaryRef gProfile;  // the root dictionary, or nullptr
 
 void ReadProfile() {
     gProfileRead = true;
-    auto bundle = Bundle::findByIdentifier(kPPDMainBundleID);
+    auto bundle = Bundle::findByIdentifier(bundle::Trellan::kIdentifier);
     if (!bundle) return;
     std::string path = bundle->resourcePath(kDeviceProfileResource);
     if (path.empty()) return;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bundle/TrellanIdentity.h"
 #include "common/ppd/PPDEncoding.h"
 #include "common/ticket/TicketAccess.h"
 #include "platform/core/Bundle.h"
@@ -30,7 +31,7 @@ Localizer gLocalizer;
 
 // The localiser's entry point, or nullptr when the bundle, plug-in or function is missing.
 PPDLocalizerFunction FindLocalizer() {
-    auto bundle = Bundle::findByIdentifier(kPPDMainBundleID);
+    auto bundle = Bundle::findByIdentifier(bundle::Trellan::kIdentifier);
     if (!bundle) return nullptr;
     if (gLocalizer.bundlePath != bundle->path()) {
         gLocalizer = Localizer{bundle->path(), nullptr, nullptr};

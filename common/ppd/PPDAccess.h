@@ -22,7 +22,6 @@ namespace ard {
 // Paths of PPD files longer than this are refused.
 inline constexpr std::size_t kPPDMaxPathLength = 1024;
 // Bundle identifier of the main deliverable, whose resources hold the localiser plug-in.
-inline constexpr const char* kPPDMainBundleID = "com.tarvo.print.pde.tarvofeatures.ad7100_7105_7105A_7110_7110A";
 // The localiser plug-in below the main bundle's resources, and its entry point:
 // extern "C" void InvokeLocalizedPPD(ppd_file_t*).
 inline constexpr const char* kPPDLocalizerPlugin = "Quorvel.plugin";

@@ -14,8 +14,9 @@
 namespace ard {
 
 inline constexpr std::int32_t kPPDValueNotFound = -1;
-// kValueNotSet of the setting maps: the printer default.
-inline constexpr std::int32_t kPPDValueNotSet = std::numeric_limits<std::int32_t>::min();
+// The value of a setting that is not set: the printer default at job level, the job's own
+// setting for a special page. Setting maps and PPD choice tables share it.
+inline constexpr std::int32_t kValueNotSet = std::numeric_limits<std::int32_t>::min();
 
 struct PPDChoiceRow {
     const char* choice;
@@ -97,7 +98,7 @@ inline constexpr PPDChoiceRow PageSizeMap[] = {
 inline constexpr PPDChoiceRow OutputBinMap[] = {
     {"Auto", 1}, {"Side", 3}, {"Top", 2}, {"TopTray", 18}, {"Stacker", 4}, {"TopTrayHCS", 16},
     {"StackerTrayHCS", 17}, {"Upper", 5}, {"Lower", 6}, {"Booklet", 7}, {"Middle", 11}, {"Middle2", 15},
-    {"PrinterDefault", kPPDValueNotSet}, {"Center", 28}, {"Bottom", 29}, {"EnvFolder", 13}, {"SBM", 14},
+    {"PrinterDefault", kValueNotSet}, {"Center", 28}, {"Bottom", 29}, {"EnvFolder", 13}, {"SBM", 14},
     {"CentreTray1", 24}, {"CentreTray2", 25}, {"RightTopTray", 26}, {"RightMiddleTray", 27}, {"Finisher", 23}
 };
 inline constexpr PPDChoiceRow TRFoldMap[] = {

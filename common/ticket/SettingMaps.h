@@ -7,16 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "common/ticket/PPDKeywordMap.h"  // kValueNotSet
 #include "platform/core/Bundle.h"
 #include "platform/core/FourCC.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Menu.h"
 
 namespace ard {
-
-// The value of a setting that is not set: the printer default at job level, the job's own
-// setting for a special page.
-inline constexpr std::int32_t kValueNotSet = INT32_MIN;
 
 // Where a setting applies.
 enum JobContext : std::int32_t { kJobLevel = 0, kCoverContext = 2, kInsertContext = 3, kExceptionContext = 4 };
@@ -118,11 +115,6 @@ inline constexpr SettingMap JobNameMap[] = {
     {"UseJobName", fourCharValue("Tujn"), {}, nullptr, false}, {nullptr, 0, {}, nullptr, false}};
 inline constexpr SettingMap LoginNameMap[] = {
     {"UseLoginName", fourCharValue("JnUL"), {}, nullptr, false}, {nullptr, 0, {}, nullptr, false}};
-inline constexpr SettingMap AccountingSystemMap[] = {
-    {"None", 1, {}, nullptr, false}, {"Send User and Account", 4, {}, nullptr, false},
-    {"Send User Only", 5, {}, nullptr, false}, {"Send Account Only", 6, {}, nullptr, false},
-    {"Send Billing Only", 7, {}, nullptr, false}, {"Send All", 8, {}, nullptr, false},
-    {nullptr, 0, {}, nullptr, false}};
 // clang-format on
 
 // Number of rows before the terminator.

@@ -20,7 +20,7 @@ TEST(PPDKeywordMap, TicketValueForChoice) {
         {"MediaType", "CardStock", 12},        {"MediaType", "CardStockF", 43},
         {"TRSlipSheetType", "CardStock", 12},  {"Duplex", "DuplexTumble", 3},
         {"PageSize", "3x5", 80},               {"PageSize", "Custom", 75},
-        {"OutputBin", "PrinterDefault", kPPDValueNotSet},
+        {"OutputBin", "PrinterDefault", kValueNotSet},
         {"TRBackCoverSheet", "Bypass", 100},   {"TRImageQuality", "Lighten5", -5},
         {"JCLTrueGrayImages", "True", 2},      {"StapleLocation", "SinglePortrait", 5},
         {"NoSuchKeyword", "None", -1},         {"OutputBin", "MailboxTray", -1},
@@ -37,7 +37,7 @@ TEST(PPDKeywordMap, ChoiceForTicketValue) {
         {"MediaType", "CardStock", 43},      {"MediaType", "CardStock", 12},
         {"PageSize", "3x5", 80},             {"PageSize", "Custom", 75},
         {"InputSlot", "Auto", 0},            {"TRFrontCoverSheet", "Tray3", 3},
-        {"OutputBin", "PrinterDefault", kPPDValueNotSet},
+        {"OutputBin", "PrinterDefault", kValueNotSet},
         {"MediaType", nullptr, 7},           {"NoSuchKeyword", nullptr, 1},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // The localiser plug-in in the main bundle, seen by a German user.
 #include "PPDTestSupport.h"
+#include "bundle/TrellanIdentity.h"
 
 namespace ard {
 namespace {
@@ -18,7 +19,7 @@ std::string OptionText(ppd_file_t* ppd, const char* keyword) {
 
 // Declared first: runs before any test opens the main bundle.
 TEST(PPDLocalizer, MissingPlugInIsIgnored) {
-    ASSERT_FALSE(Bundle::findByIdentifier(kPPDMainBundleID));
+    ASSERT_FALSE(Bundle::findByIdentifier(bundle::Trellan::kIdentifier));
     SessionScope scope(SamplePPD("Ardenta7110A.ppd"));
     ppd_file_t* ppd = PPDGetCurrent();
     ASSERT_NE(ppd, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "accounting/AccountingSystem.h"
 #include "common/ppd/InstalledFeatures.h"
 #include "common/ticket/SettingMaps.h"
 #include "platform/ui/Control.h"
@@ -33,7 +34,7 @@ std::shared_ptr<Bundle> trellan() { return Bundle::open(std::string(ARD_BUNDLE_D
 
 TEST(SettingMaps, PositionAndKeyLookups) {
     FeatureScope features(false);
-    EXPECT_EQ(CountMaps(AccountingSystemMap), 6);
+    EXPECT_EQ(CountMaps(accounting::AccountingSystemMap), 6);
     EXPECT_EQ(CountMaps(JobTypeMap), 6);
     EXPECT_EQ(TicketToUI(CoverOptionMap, 5), 4);
     EXPECT_EQ(TicketToUI(CoverOptionMap, 4), -1);
