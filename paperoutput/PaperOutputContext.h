@@ -135,14 +135,14 @@ struct _PaperOutputContext : shell::PanelContext {
     std::int32_t bookletSheetSize = kValueNotSet;
     DictionaryRef jobTypeDict = Dictionary::create();
     bool stapleSelected = false;
+    // The two-sided value the person had chosen when booklet layout went on (the layout
+    // forces two-sided printing); given back when it goes off. Per dialog.
+    std::optional<std::int32_t> twoSidedBeforeBooklet;
     std::unique_ptr<Cover> frontCover;
     std::unique_ptr<Cover> backCover;
 
     _PaperOutputContext() { DefaultStock(&jobStock, kJobLevel); }
 };
-
-// The two-sided value remembered while booklet layout is on.
-extern std::optional<std::int32_t> duplexFinisherPreviousValue;
 
 // The panel's images for a job type and for the two-sided state; "" for none.
 const char* JobTypeImage(std::int32_t jobType);

@@ -13,6 +13,7 @@
 #include "common/ticket/SettingMaps.h"
 #include "common/ticket/TicketAccess.h"
 #include "paperoutput/PaperOutputContext.h"
+#include "paperoutput/JobTypeSetup.h"
 #include "paperoutput/PaperOutputFinishing.h"
 #include "paperoutput/SeparatorsDialog.h"
 #include "platform/core/LocalTime.h"
@@ -26,8 +27,6 @@
 #include "specialpages/SyncCovers.h"
 
 namespace ard::paperoutput {
-
-std::optional<std::int32_t> duplexFinisherPreviousValue;
 
 namespace {
 
@@ -390,8 +389,7 @@ OSStatus panelHit(_PaperOutputContext& ctx, ui::Event& e) {
             ui::sendControlHit(*ctx.controls.jobTypeSetupButton, ui::kControlButtonPart, c);
         break;
     case kJobTypeSetupButton:
-        // The setup dialogs of job types 3, 5, 6 and 7 are opened here by the job-type
-        // and LAN fax parts of the panel.
+        RunJobTypeSetup(ctx);  // the LAN fax setup (job type 5) comes with the LAN fax part
         break;
     case kTwoSidedPopup:
         ctx.twoSided = GetPopupButtonTicketValue(c);
@@ -537,9 +535,10 @@ struct PaperOutputPanel : shell::BuiltInPanel<PaperOutputPanel, _PaperOutputCont
 
         k.paperImage = find(kPaperImage);
         k.jobTypeImage = find(kJobTypeImage);
-        k.finishingImage = find(kFinishingImage);
-        k.stapleImage = find(kStapleImage);
-        k.holePunchImage = find(kHolePunchImage);
+        // Only the sections of the finishing layout are stacked; the others go with the window.
+        k.finishingImage = k.finishingMenuButton ? find(kFinishingImage) : nullptr;
+        k.stapleImage = k.staplingPopup ? find(kStapleImage) : nullptr;
+        k.holePunchImage = k.holePunchPopup ? find(kHolePunchImage) : nullptr;
         stackSections(ctx, window);
         setupSummaryViews(ctx);
 

@@ -1,6 +1,12 @@
 // The check made when the user presses Print. It looks only at the Paper/Output panel's
-// record (record 1), whose job type, passcode and fax recipients decide whether the job
-// can print; that panel is not part of this build, so every job passes.
+// record (record 1): a secure-print job, and a saved job protected by a passcode, must
+// carry a passcode the printer can take (decimal digits, 1 to 12 for secure print, 1 to
+// 20 for a saved job), or nobody could release it. A stopped job keeps the dialog open.
+// The fax check (recipients) comes with the LAN fax setup.
+#include "common/dialogs/DialogHelpers.h"
+#include "common/ticket/JobTypePasscode.h"
+#include "paperoutput/PaperOutputContext.h"
+#include "paperoutput/PasscodeNotices.h"
 #include "platform/core/Status.h"
 #include "shell/Shell.h"
 
@@ -8,10 +14,16 @@ namespace ard::shell {
 
 OSStatus PrintTimeJobCheck(TrellanContext& context) {
     const bool hasPaperOutputPanel = !context.panels.empty() && context.panels.front().getter == kPaperOutputGetter;
-    if (!hasPaperOutputPanel) return eventNotHandledErr;
-    // The secure-print and fax checks read the Paper/Output panel's context; they come
-    // with that panel.
-    return eventNotHandledErr;
+    if (!hasPaperOutputPanel || !context.panels.front().context) return eventNotHandledErr;
+    const auto& record = *static_cast<const paperoutput::_PaperOutputContext*>(context.panels.front().context);
+    const bool secure = record.jobType == kSecurePrintJobType;
+    const bool protectedSave = record.jobType == kSavedJobType && record.passcodePresent && record.securePasscode &&
+                               !record.securePasscode->empty();
+    if (!secure && !protectedSave) return eventNotHandledErr;
+    const std::size_t maxDigits = PasscodeMaxDigits(record.jobType);
+    if (record.securePasscode && IsReleasablePasscode(*record.securePasscode, maxDigits)) return eventNotHandledErr;
+    ShowInvalidPasscodeNotice(context.bundle.get(), maxDigits);
+    return RunningOn105OrLater() ? kOKRefused : noErr;
 }
 
 }  // namespace ard::shell
