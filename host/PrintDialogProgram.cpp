@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "common/ticket/JobTypePasscode.h"
 #include "host/CommandLine.h"
 #include "host/Extension.h"
 #include "host/ExtensionSearch.h"
@@ -224,7 +225,11 @@ int writeOutputsPhase(Run& run) {
     const Options& options = run.options;
     const print::Ticket& ticket = *run.session->printSettings();
     std::string error;
-    if (!options.ticketOut.empty() && !print::saveTicket(ticket, options.ticketOut, &error))
+    // A ticket that holds a job's passcode is readable by its owner only.
+    DictionaryRef jobType;
+    const bool secret = print::PMTicketGetCFDictionary(ticket, kJobTypeDictionaryKey, jobType) == noErr && jobType &&
+                        jobType->contains(kSecurePrintPasswordKey);
+    if (!options.ticketOut.empty() && !print::saveTicket(ticket, options.ticketOut, &error, secret ? 0600 : 0644))
         return run.fail(kExitOutputFailed, "--ticket-out: " + error);
     if (options.lp) {
         bool masked = false;

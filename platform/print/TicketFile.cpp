@@ -1,5 +1,6 @@
 #include "platform/print/TicketFile.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/PropertyList.h"
 
 namespace ard::print {
@@ -37,8 +38,10 @@ TicketRef ticketFromPropertyList(const Value& plist, std::string_view client, st
     return t;
 }
 
-bool saveTicket(const Ticket& ticket, const std::string& path, std::string* error) {
-    return plist::writeFile(path, ticketToPropertyList(ticket), error);
+bool saveTicket(const Ticket& ticket, const std::string& path, std::string* error, unsigned mode) {
+    file::WriteOptions options;
+    options.mode = mode;
+    return file::writeAtomically(path, plist::toXml(ticketToPropertyList(ticket)), error, options);
 }
 
 TicketRef loadTicket(const std::string& path, std::string_view client, std::string* error) {

@@ -12,7 +12,8 @@ Value ticketToPropertyList(const Ticket& ticket);
 // Fills a new ticket from a property list; nullptr with error when the shape is wrong.
 TicketRef ticketFromPropertyList(const Value& plist, std::string_view client, std::string* error);
 
-bool saveTicket(const Ticket& ticket, const std::string& path, std::string* error);
+// Writes the ticket to path (replacing it whole); mode is the new file's permissions.
+bool saveTicket(const Ticket& ticket, const std::string& path, std::string* error, unsigned mode = 0644);
 TicketRef loadTicket(const std::string& path, std::string_view client, std::string* error);
 
 }  // namespace ard::print

@@ -11,6 +11,9 @@
 #                             secret; repeatable)
 #   #@ ticket: TEXT           the written ticket must contain TEXT (repeatable)
 #   #@ no-ticket              no ticket may be written
+#   #@ stdout-lacks: TEXT     standard output must not contain TEXT (repeatable)
+#   #@ stderr-lacks: TEXT     standard error must not contain TEXT (repeatable)
+#   #@ ticket-mode: MODE      the written ticket's permissions, in octal (600)
 # Every run gets --ticket-out $OUT/ticket.plist unless the case says no-script.
 set -uo pipefail
 program=$1 SRC=$2 case_file=$3
@@ -54,6 +57,17 @@ while IFS= read -r secret; do
   done
 done < <(directive absent)
 if has no-ticket && [ -e "$OUT/ticket.plist" ]; then report "a ticket was written"; fi
+while IFS= read -r unwanted; do
+  [ -z "$unwanted" ] || ! grep -qF -- "$unwanted" "$OUT/stdout" || report "stdout contains: $unwanted"
+done < <(directive stdout-lacks)
+while IFS= read -r unwanted; do
+  [ -z "$unwanted" ] || ! grep -qF -- "$unwanted" "$OUT/stderr" || report "stderr contains: $unwanted"
+done < <(directive stderr-lacks)
+mode=$(directive ticket-mode)
+if [ -n "$mode" ]; then
+  found=$(stat -c %a "$OUT/ticket.plist" 2>/dev/null || echo none)
+  [ "$found" = "$mode" ] || report "ticket mode $found, expected $mode"
+fi
 if [ "$failed" -ne 0 ]; then
   echo "--- command: $program $*"
   echo "--- stdout"; cat "$OUT/stdout"
