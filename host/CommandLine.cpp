@@ -23,6 +23,7 @@ const char* usageText() {
     return "usage: printdialog [--ppd FILE | --printer QUEUE] [--plugins DIR]...\n"
            "                   [--orientation portrait|landscape|reverse-portrait|reverse-landscape]\n"
            "                   [--ticket-in FILE] [--ticket-out FILE] [--script FILE] [--pane TITLE]\n"
+           "                   [--locale NAME]\n"
            "                   [--front-end qt|none] [--screenshot FILE] [--lp] [--submit] [DOCUMENT]\n";
 }
 
@@ -36,7 +37,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& options, st
     const Valued valued[] = {
         {"--ppd", &Options::ppd},           {"--printer", &Options::printer},     {"--ticket-in", &Options::ticketIn},
         {"--ticket-out", &Options::ticketOut}, {"--script", &Options::script},    {"--screenshot", &Options::screenshot},
-        {"--pane", &Options::pane},
+        {"--pane", &Options::pane},         {"--locale", &Options::locale},
     };
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string_view a = args[i];

@@ -19,6 +19,7 @@ struct Options {
     std::string ticketIn, ticketOut;   // --ticket-in / --ticket-out
     std::string script;                // --script FILE
     std::string pane;                  // --pane TITLE: the pane to open on
+    std::string locale;                // --locale NAME: number style and measurement system
     FrontEndChoice frontEnd = FrontEndChoice::Automatic;
     std::string screenshot;            // --screenshot FILE
     bool lp = false;                   // --lp

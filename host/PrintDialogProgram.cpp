@@ -1,5 +1,7 @@
 #include "host/PrintDialogProgram.h"
 
+#include <unicode/locid.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -84,6 +86,20 @@ struct Run {
 };
 
 // A script is checked whole before anything opens.
+// --locale: the locale of numbers and of the measurement system for the whole process
+// (the extensions read ICU's default locale); the string tables keep LANG's language.
+Outcome chooseLocalePhase(Run& run) {
+    if (run.options.locale.empty()) return std::nullopt;
+    const std::string& name = run.options.locale;
+    icu::Locale locale = icu::Locale::createCanonical(name.c_str());
+    if (locale.isBogus() || !*locale.getLanguage())
+        return run.fail(kExitBadInput, "--locale: not a locale name \"" + name + "\"");
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(locale, status);
+    if (U_FAILURE(status)) return run.fail(kExitBadInput, "--locale: cannot use \"" + name + "\"");
+    return std::nullopt;
+}
+
 Outcome readScriptPhase(Run& run) {
     if (run.options.script.empty()) return std::nullopt;
     std::string text, error;
@@ -261,7 +277,7 @@ int runPrintDialog(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     Run run{options, out, err};
-    for (auto phase : {readScriptPhase, chooseFrontEndPhase, openPrinterPhase, loadExtensionsPhase, openSessionPhase})
+    for (auto phase : {chooseLocalePhase, readScriptPhase, chooseFrontEndPhase, openPrinterPhase, loadExtensionsPhase, openSessionPhase})
         if (Outcome end = phase(run)) return *end;
     if (Outcome end = startFrontEndPhase(run, qt)) return *end;
     Outcome end = runDialogPhase(run);

@@ -2,6 +2,7 @@
 
 #include "common/dialogs/DialogHelpers.h"
 #include "common/dialogs/Localization.h"
+#include "common/dialogs/ModalDialog.h"
 #include "common/prefs/Preferences.h"
 #include "platform/core/Bundle.h"
 #include "platform/ui/Application.h"
@@ -62,7 +63,6 @@ OSStatus RunModalJobNotesPreferencesDialog(const Bundle* bundle, std::int32_t, s
     ui::Window* window = nullptr;
     if (OSStatus st = file->createWindow(kWindowName, window); st != noErr) return st;
 
-    ui::Application& app = ui::Application::shared();
     JobNotesPreferences working = ReadJobNotesPreferences();
     SetLocalizedWindowTitle(bundle, "Job Notes Preferences Title", window);
     for (const auto& box : kBoxes)
@@ -73,40 +73,26 @@ OSStatus RunModalJobNotesPreferencesDialog(const Bundle* bundle, std::int32_t, s
     for (auto [id, key] : {std::pair{1, "OK Command"}, std::pair{2, "Cancel Command"}})
         SetLocalizedControlTitle(bundle, key, window->findControl(ui::ControlID{kSignature, id}));
 
-    std::int32_t outcome = 2;
-    auto handler = window->installHandler({ui::kEventControlHit, ui::kEventCommandProcess}, [&](ui::Event& e) -> OSStatus {
-        if (e.type == ui::kEventControlHit) {
-            for (const auto& box : kBoxes)
-                if (e.control && e.control->id() == ui::ControlID{kSignature, box.id}) {
-                    working.*box.field = e.control->value() != 0;
-                    return noErr;
-                }
-            return eventNotHandledErr;
-        }
-        const FourCC command = e.command.id;
-        if (command == FourCC("Thlp")) return DisplayHelp(bundle, kHelpPage, nullptr);
-        if (command == FourCC("ok  ")) {
-            if (!WriteJobNotesPreferences(working)) {
-                ui::AlertRequest alert;
-                alert.level = ui::AlertLevel::Caution;
-                alert.title = bundle->localizedString("Job Notes Preferences Not Saved Header");
-                alert.message = bundle->localizedString("Job Notes Preferences Not Saved Message");
-                alert.buttons = {bundle->localizedString("OK Command")};
-                app.alert(alert);
+    auto hits = window->installHandler({ui::kEventControlHit}, [&](ui::Event& e) -> OSStatus {
+        for (const auto& box : kBoxes)
+            if (e.control && e.control->id() == ui::ControlID{kSignature, box.id}) {
+                working.*box.field = e.control->value() != 0;
+                return noErr;
             }
-            *preferences = working;
-            outcome = 1;
-        } else if (command != FourCC("not!")) {
-            return eventNotHandledErr;
-        }
-        app.quitModalLoop(*window);
-        return noErr;
+        return eventNotHandledErr;
     });
-    app.runModalLoop(*window);
-    handler.remove();
-    app.disposeWindow(window);
-    *result = outcome;
+    *result = RunModalDialogWindow(*window, [&](FourCC command) {
+        if (command == FourCC("Thlp")) {
+            DisplayHelp(bundle, kHelpPage, nullptr);
+            return DialogStep::Handled;
+        }
+        if (command != FourCC("ok  ")) return DialogStep::NotHandled;
+        // A file that cannot be written is said; the choices still apply to this dialog.
+        if (!WriteJobNotesPreferences(working))
+            ShowCautionAlert(*bundle, "Job Notes Preferences Not Saved Header", "Job Notes Preferences Not Saved Message");
+        *preferences = working;
+        return DialogStep::CloseOK;
+    }, [&] { hits.remove(); });
     return noErr;
 }
-
 }  // namespace ard::jobnotes

@@ -30,16 +30,20 @@ constexpr FourCC kStateTag("ctxt");
 constexpr std::chrono::milliseconds kRepeatTick(16);
 constexpr const char* kAngleSuffix = "\xCB\x9A";  // U+02DA RING ABOVE
 
-// The locale's decimal separator and a number parser for it, made once per process.
+// The locale's decimal separator and a number parser for it, made once per process (and
+// again only if the default locale changes, which --locale does before any dialog).
 struct SpinLocale {
+    std::string name;
     std::string decimalSeparator = ".";
     std::unique_ptr<icu::NumberFormat> parser;        // decimal numbers
     std::unique_ptr<icu::NumberFormat> integerParser;  // integers only
 };
 
 const SpinLocale& spinLocale() {
-    static const SpinLocale locale = [] {
+    static SpinLocale locale;
+    if (!locale.parser || locale.name != icu::Locale::getDefault().getName()) locale = [] {
         SpinLocale l;
+        l.name = icu::Locale::getDefault().getName();
         UErrorCode status = U_ZERO_ERROR;
         icu::DecimalFormatSymbols symbols(icu::Locale::getDefault(), status);
         if (U_SUCCESS(status)) {
