@@ -10,6 +10,10 @@ std::shared_ptr<AddressBook>& sharedBook() {
     static std::shared_ptr<AddressBook> book;
     return book;
 }
+ABSharedBookMaker& sharedMaker() {
+    static ABSharedBookMaker maker = nullptr;
+    return maker;
+}
 }  // namespace
 
 std::string ABMultiValue::add(std::string value, std::string label) {
@@ -36,7 +40,15 @@ const ABMultiValue* ABRecord::multiValue(std::string_view property) const {
 ABRecordRef ABPersonCreate() { return std::make_shared<ABRecord>(ABRecordKind::Person); }
 ABRecordRef ABGroupCreate() { return std::make_shared<ABRecord>(ABRecordKind::Group); }
 
-std::shared_ptr<AddressBook> ABGetSharedAddressBook() { return sharedBook(); }
+std::shared_ptr<AddressBook> ABGetSharedAddressBook() {
+    if (!sharedBook() && sharedMaker()) sharedBook() = sharedMaker()();
+    return sharedBook();
+}
 void ABSetSharedAddressBook(std::shared_ptr<AddressBook> book) { sharedBook() = std::move(book); }
+void ABSetSharedAddressBookMaker(ABSharedBookMaker maker) {
+    sharedMaker() = maker;
+    // A book made by a maker that goes away (its library unloaded) must go with it.
+    if (!maker) sharedBook().reset();
+}
 
 }  // namespace ard::addressbook

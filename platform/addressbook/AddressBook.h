@@ -100,9 +100,14 @@ public:
     virtual std::vector<ABRecordRef> members(const ABRecordRef& group) = 0;
 };
 
-// The current user's book, or none.
+// The current user's book, or none. Without an installed book, the maker (when one is
+// registered) is asked once for it.
 std::shared_ptr<AddressBook> ABGetSharedAddressBook();
-// Installs the book callers get (none removes it).
+// Installs the book callers get (none removes it, and the maker is asked again).
 void ABSetSharedAddressBook(std::shared_ptr<AddressBook> book);
+// Registers what makes the shared book on first use (the store library does, when it is
+// loaded); nullptr unregisters it.
+using ABSharedBookMaker = std::shared_ptr<AddressBook> (*)();
+void ABSetSharedAddressBookMaker(ABSharedBookMaker maker);
 
 }  // namespace ard::addressbook

@@ -1,0 +1,175 @@
+#include "platform/addressbook/StoredAddressBook.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace ard::addressbook {
+
+namespace {
+
+// The contract's labels and the store's, one row each.
+constexpr std::pair<const char*, const char*> kLabels[] = {
+    {kABPhoneWorkFAXLabel, kLabelWorkFax},
+    {kABPhoneWorkLabel, kLabelWork},
+};
+
+std::string toStoreLabel(const std::string& label) {
+    for (const auto& [contract, store] : kLabels)
+        if (label == contract) return store;
+    return label;
+}
+
+std::string toContractLabel(const std::string& label) {
+    for (const auto& [contract, store] : kLabels)
+        if (label == store) return contract;
+    return label;
+}
+
+MultiValue toStore(const ABMultiValue& mv) {
+    MultiValue out;
+    for (const auto& e : mv.entries) out.items.push_back({e.identifier, toStoreLabel(e.label), e.value});
+    return out;
+}
+
+ABMultiValue toContract(const MultiValue& mv) {
+    ABMultiValue out;
+    for (const auto& item : mv.items) out.entries.push_back({item.value, toContractLabel(item.label), item.identifier});
+    return out;
+}
+
+bool standardPersonProperty(std::string_view p) {
+    return p == kABFirstNameProperty || p == kABLastNameProperty || p == kABOrganizationProperty ||
+           p == kABPhoneProperty || p == kABEmailProperty;
+}
+
+Person personOf(const ABRecord& r) {
+    Person p;
+    p.uid = r.uniqueId();
+    auto text = [&](const char* property) -> std::optional<std::string> {
+        if (const std::string* s = r.stringValue(property)) return *s;
+        return std::nullopt;
+    };
+    p.firstName = text(kABFirstNameProperty);
+    p.lastName = text(kABLastNameProperty);
+    p.organization = text(kABOrganizationProperty);
+    if (const ABMultiValue* mv = r.multiValue(kABPhoneProperty)) p.phones = toStore(*mv);
+    if (const ABMultiValue* mv = r.multiValue(kABEmailProperty)) p.emails = toStore(*mv);
+    for (const auto& [property, value] : r.values())
+        if (!standardPersonProperty(property))
+            if (const auto* s = std::get_if<std::string>(&value)) p.properties[property] = *s;
+    return p;
+}
+
+ABRecordRef recordOf(const Person& p) {
+    auto r = ABPersonCreate();
+    r->setUniqueId(p.uid);
+    if (p.firstName) r->setValue(kABFirstNameProperty, *p.firstName);
+    if (p.lastName) r->setValue(kABLastNameProperty, *p.lastName);
+    if (p.organization) r->setValue(kABOrganizationProperty, *p.organization);
+    if (!p.phones.items.empty()) r->setValue(kABPhoneProperty, toContract(p.phones));
+    if (!p.emails.items.empty()) r->setValue(kABEmailProperty, toContract(p.emails));
+    for (const auto& [name, value] : p.properties) r->setValue(name, value);
+    return r;
+}
+
+ABRecordRef recordOf(const Group& g) {
+    auto r = ABGroupCreate();
+    r->setUniqueId(g.uid);
+    r->setValue(kABGroupNameProperty, g.name);
+    return r;
+}
+
+class StoredAddressBook final : public AddressBook {
+public:
+    explicit StoredAddressBook(ContactStore& store) : store_(store) {}
+
+    bool addRecord(const ABRecordRef& record) override {
+        if (!record || !record->uniqueId().empty()) return false;
+        if (record->kind() == ABRecordKind::Person) {
+            Person p = personOf(*record);
+            // Custom properties must be registered first, as the contract says.
+            for (const auto& [name, value] : p.properties)
+                if (!store_.propertyType(name)) return false;
+            if (!store_.addPerson(p)) return false;
+            record->setUniqueId(p.uid);
+            return true;
+        }
+        const std::string* name = record->stringValue(kABGroupNameProperty);
+        Group g{"", name ? *name : std::string(), {}};
+        if (!store_.addGroup(g)) return false;
+        record->setUniqueId(g.uid);
+        return true;
+    }
+
+    bool save() override { return store_.save(); }
+
+    ABRecordRef recordForUniqueId(std::string_view uid) override {
+        if (uid.empty()) return nullptr;
+        if (auto p = store_.person(uid)) return recordOf(*p);
+        if (auto g = store_.group(uid)) return recordOf(*g);
+        return nullptr;
+    }
+
+    std::optional<ABPropertyType> typeOfProperty(ABRecordKind kind, std::string_view property) override {
+        if (kind == ABRecordKind::Group) {
+            if (property == kABGroupNameProperty) return ABPropertyType::String;
+            return std::nullopt;
+        }
+        if (property == kABPhoneProperty || property == kABEmailProperty) return ABPropertyType::MultiString;
+        if (standardPersonProperty(property)) return ABPropertyType::String;
+        auto type = store_.propertyType(property);
+        if (!type) return std::nullopt;
+        return *type == "multistring" ? ABPropertyType::MultiString : ABPropertyType::String;
+    }
+
+    bool addPropertiesAndTypes(ABRecordKind kind, const std::map<std::string, ABPropertyType>& properties) override {
+        if (kind != ABRecordKind::Person) return false;
+        for (const auto& [name, type] : properties) {
+            // Only string properties are kept for persons; the standard ones are known already.
+            if (type != ABPropertyType::String || standardPersonProperty(name)) return false;
+            if (!store_.addProperty(name, "string")) return false;
+        }
+        return true;
+    }
+
+    bool addMember(const ABRecordRef& group, const ABRecordRef& person) override {
+        if (!group || !person || group->kind() != ABRecordKind::Group || person->kind() != ABRecordKind::Person)
+            return false;
+        auto g = store_.group(group->uniqueId());
+        if (!g || !store_.person(person->uniqueId())) return false;
+        if (std::find(g->members.begin(), g->members.end(), person->uniqueId()) == g->members.end())
+            g->members.push_back(person->uniqueId());
+        return store_.updateGroup(*g);
+    }
+
+    std::vector<ABRecordRef> members(const ABRecordRef& group) override {
+        std::vector<ABRecordRef> out;
+        if (!group) return out;
+        if (auto g = store_.group(group->uniqueId()))
+            for (const auto& uid : g->members)
+                if (auto p = store_.person(uid)) out.push_back(recordOf(*p));
+        return out;
+    }
+
+private:
+    ContactStore& store_;
+};
+
+// Registers the user's book as the shared book's maker while this library is loaded.
+struct Registration {
+    Registration() { ABSetSharedAddressBookMaker(&OpenUserAddressBook); }
+    ~Registration() { ABSetSharedAddressBookMaker(nullptr); }
+} registration;
+
+}  // namespace
+
+std::shared_ptr<AddressBook> MakeStoredAddressBook(ContactStore& store) {
+    return std::make_shared<StoredAddressBook>(store);
+}
+
+std::shared_ptr<AddressBook> OpenUserAddressBook() {
+    ContactStore* store = ContactStore::shared();
+    return store ? MakeStoredAddressBook(*store) : nullptr;
+}
+
+}  // namespace ard::addressbook
