@@ -1,13 +1,12 @@
 #include "platform/graphics/Picture.h"
 
 #include <cairo.h>
-#include <fcntl.h>
 #include <openjpeg.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/core/FileOpener.h"
 
 namespace ard::graphics {
 
@@ -160,26 +159,10 @@ ImageRef loadPicture(std::string_view path, std::string* error) {
     };
     if (path.empty() || path.front() != '/' || path.find('\0') != std::string_view::npos)
         return fail("not an absolute path");
-    const std::string p(path);
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return fail("cannot be opened");
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("not a regular file");
-    if (st.st_size <= 0) return fail("empty file");
-    if (std::size_t(st.st_size) > kMaxPictureFileBytes) return fail("file too large");
-    std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += std::size_t(n);
-    }
-    bytes.resize(got);
+    file::FileError failure;
+    auto contents = file::readFile(std::string(path), file::FileKind::picture, &failure);
+    if (!contents) return fail(failure.reason.c_str());
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(contents->data()), contents->size());
     std::string why;
     auto image = decodePicture(bytes, &why);
     if (!image) return fail(why.c_str());

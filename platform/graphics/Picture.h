@@ -1,9 +1,8 @@
 // Pictures named by path, as a person's watermark or cover image: the formats gdk-pixbuf
 // reads (JPEG, PNG, GIF, TIFF, BMP, ICNS) and JPEG 2000 (OpenJPEG). PICT is not offered.
 //
-// The path comes from a shared file, so only an absolute path of a regular file is
-// opened, without blocking (a FIFO or device never hangs the caller), and only up to
-// kMaxPictureFileBytes.
+// The path comes from a shared file, so only an absolute path is taken, and it is read
+// through the file opener (regular files only, never blocking, the picture size cap).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -14,8 +13,6 @@
 #include "platform/graphics/Image.h"
 
 namespace ard::graphics {
-
-inline constexpr std::size_t kMaxPictureFileBytes = 64u * 1024 * 1024;
 
 // File name extensions of the pictures the choose-file dialog offers.
 const std::vector<std::string>& pictureFileTypes();

@@ -339,7 +339,7 @@ TEST(Pictures, OpensOnlyAbsoluteRegularFilesAndDecodesJpeg2000) {
     } cases[] = {
         {fifo.string(), "not a regular file"},
         {dir.path.string(), "not a regular file"},
-        {(dir.path / "missing.png").string(), "cannot be opened"},
+        {(dir.path / "missing.png").string(), "No such file"},
         {"relative/blue.jp2", "not an absolute path"},
         {garbage.string(), ""},
     };
