@@ -61,6 +61,7 @@ struct Type42Plan {
     uint16_t numGlyphs = 0;
     bool hasGlyphNames = false;  // version 2.0 'post'
     std::vector<std::string_view> glyphNames;
+    bool onlyNamedGlyphs = false;  // CharStrings lists only glyphs with a name (subsets)
     std::array<std::string_view, 256> encoding{};
     std::vector<Piece> pieces;
 };
@@ -434,6 +435,7 @@ void writeProgram(const Type42Plan& plan, std::span<const uint8_t> data, std::st
     // carries no glyph names ('post' other than version 2.0).
     if (plan.numGlyphs > 0) out.text("/.notdef 0 def\n");
     for (size_t i = 1; i < plan.glyphNames.size(); ++i) {
+        if (plan.onlyNamedGlyphs && plan.glyphNames[i].empty()) continue;
         out.text("/");
         out.text(plan.glyphNames[i]);
         out.text(" ");
@@ -461,6 +463,27 @@ Type42Status convertTTFtoPS42(std::span<const uint8_t> fontData, std::string_vie
         return Type42Status::badFontName;
     Type42Plan plan;
     if (auto status = planProgram(fontData, plan); status != Type42Status::ok) return status;
+    writeProgram(plan, fontData, fontName, output);
+    return Type42Status::ok;
+}
+
+Type42Status convertTTFtoPS42WithGlyphEncoding(std::span<const uint8_t> fontData, std::string_view fontName,
+                                               const std::array<uint16_t, 256>& encoding, Type42Sink& output) {
+    if (fontName.empty() || fontName.size() > kMaxFontNameBytes || !isPostScriptName(fontName))
+        return Type42Status::badFontName;
+    Type42Plan plan;
+    if (auto status = planProgram(fontData, plan); status != Type42Status::ok) return status;
+    // The names are made here: "gN" for glyph N, whatever the font's 'post' table says.
+    std::vector<std::string> names(plan.numGlyphs);
+    for (uint16_t id : encoding)
+        if (id != 0 && id < plan.numGlyphs && names[id].empty()) names[id] = "g" + std::to_string(id);
+    plan.glyphNames.assign(plan.numGlyphs, std::string_view{});
+    for (size_t i = 1; i < names.size(); ++i) plan.glyphNames[i] = names[i];
+    plan.onlyNamedGlyphs = true;
+    for (size_t code = 0; code < 256; ++code) {
+        const uint16_t id = encoding[code];
+        plan.encoding[code] = id != 0 && id < plan.numGlyphs ? std::string_view(names[id]) : ".notdef";
+    }
     writeProgram(plan, fontData, fontName, output);
     return Type42Status::ok;
 }

@@ -10,6 +10,7 @@
 // The watermark store keeps the resulting program under the font's PostScript name,
 // so the renderer of a job can draw the watermark text with the exact font.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -67,5 +68,12 @@ std::optional<FontTableRecord> find_table(std::string_view tag, std::span<const 
 // nothing has been written. Missing tables and a bad magic number are also reported
 // with a "DEBUG: Malformed TrueType file" line on standard error.
 Type42Status convertTTFtoPS42(std::span<const uint8_t> fontData, std::string_view fontName, Type42Sink& output);
+
+// The same for a font program whose encoding is given by glyph identifiers: code c shows
+// glyph encoding[c] (0, or an identifier the font lacks, shows /.notdef). The encoded
+// glyphs are named "gN" after their identifier N, and CharStrings lists only them, so the
+// program does not depend on the font's glyph names (a subset usually has none).
+Type42Status convertTTFtoPS42WithGlyphEncoding(std::span<const uint8_t> fontData, std::string_view fontName,
+                                               const std::array<uint16_t, 256>& encoding, Type42Sink& output);
 
 }  // namespace ard

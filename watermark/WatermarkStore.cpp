@@ -141,6 +141,28 @@ SharedFileResult renameWatermarkListEntry(std::string_view file, std::string_vie
     });
 }
 
+SharedFileResult storeWatermarkUnderName(std::string_view file, const WatermarkData& record, std::string_view oldName) {
+    const std::string name = record.name();
+    if (file.empty() || name.empty()) return {};
+    DictionaryRef dict = WatermarkDataToDictionary(record);
+    return UpdateXMLData(std::string(file), [&](const DictionaryRef& root, bool) {
+        ArrayRef list = root->getArray(kWatermarkListKey);
+        if (!list) list = Array::create();
+        if (!oldName.empty() && oldName != name) root->remove(oldName);
+        root->set(name, Value(dict));
+        auto old = oldName.empty() ? std::nullopt : indexOfEntry(*list, oldName);
+        auto taken = indexOfEntry(*list, name);
+        if (old && taken && *old != *taken)
+            list->remove(*old);  // another dialog listed the new name meanwhile: keep one entry
+        else if (old)
+            list->set(*old, Value(name));
+        else if (!taken)
+            list->append(Value(name));
+        root->set(kWatermarkListKey, Value(list));
+        return true;
+    });
+}
+
 bool loadWatermarkData(std::string_view file, std::string_view name, WatermarkData& record) {
     auto root = readStore(file);
     DictionaryRef dict = root && !name.empty() ? root->getDictionary(name) : nullptr;

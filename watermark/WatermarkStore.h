@@ -50,6 +50,12 @@ SharedFileResult addWatermarkListEntry(std::string_view file, std::string_view n
 SharedFileResult removeWatermarkListEntry(std::string_view file, std::string_view name);
 SharedFileResult renameWatermarkListEntry(std::string_view file, std::string_view oldName, std::string_view newName);
 
+// A new or edited watermark in one locked step: stores record under its name, removes the
+// dictionary of oldName when it differs (oldName empty for a new watermark), and lists the
+// name in oldName's place, or at the end when oldName is not listed; the list never holds
+// the name twice. Nothing happens when file or the record's name is empty.
+SharedFileResult storeWatermarkUnderName(std::string_view file, const WatermarkData& record, std::string_view oldName);
+
 // When the file holds a dictionary under name, copies it into record (see
 // WatermarkDataFromDictionary) and returns true. Otherwise clears record and returns false.
 bool loadWatermarkData(std::string_view file, std::string_view name, WatermarkData& record);
