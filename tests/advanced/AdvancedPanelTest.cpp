@@ -13,21 +13,24 @@ constexpr const char* kOrderKey = "com.tarvo.print.AdvancedBookletLayoutOrderStr
 const ui::ControlID kBookletPopup = tpde(412), kBannerPopup = tpde(422), kOffsetPopup = tpde(432),
                     kFeedEdgePopup = tpde(442), kAboutButton = tpde(451);
 
-// The host with the Advanced panel (tab 3 in this build) shown.
+// The host with the Advanced panel shown.
 class AdvancedPanel : public ::testing::Test {
 protected:
     explicit AdvancedPanel(const std::string& makeAndModel = "") : host(kSamplePPD, makeAndModel) {}
     void SetUp() override {
         ASSERT_EQ(host.startAndOpen(), noErr);
-        host.driver().chooseByIndex(shellID(16), 3);
+        const int tab = host.find(shellID(16))->menu()->findByTitle("Advanced");
+        ASSERT_GT(tab, 0);
+        host.driver().chooseByIndex(shellID(16), tab);
         host.play();
-        ASSERT_EQ(host.find(shellID(16))->menu()->item(3)->title, "Advanced");
+        tabIndex = tab;
     }
     std::string choice(const char* keyword) {
         const std::string* s = host.ticket().ppdDict()->getString(keyword);
         return s ? *s : "<absent>";
     }
     TestHost host;
+    int tabIndex = 0;
 };
 
 TEST_F(AdvancedPanel, EachBookletOrderReadsBackAsTheEntryChosen) {
@@ -94,7 +97,7 @@ TEST_F(AdvancedPanel, AboutButtonSitsAtTheBottomLeft) {
     ASSERT_TRUE(button);
     EXPECT_EQ(button->title(), "About...");
     const ui::Rect pane = button->parent()->frame();
-    EXPECT_EQ(button->parent()->id(), paneID(3));
+    EXPECT_EQ(button->parent()->id(), paneID(tabIndex));
     EXPECT_EQ(button->frame().left, 8);
     EXPECT_EQ(pane.height() - button->frame().bottom, 8);
 }

@@ -49,7 +49,8 @@ TEST(ShellBundle, PrologueHostsThePanelsThatExistInTableOrder) {
     EXPECT_EQ(host.extension().maxHeight(), 491u);
 
     // The panels of this build in the order of PanelInterfaces (getters not built are skipped).
-    const std::vector<std::string> titles = {"Paper / Output", "Image Options", "Advanced", "Job Notes"};
+    const std::vector<std::string> titles = {"Paper / Output", "Image Options", "Layout/Watermark", "Advanced",
+                                             "Job Notes"};
     const int n = int(titles.size());
     ui::Control* selector = host.find(shellID(16));
     ASSERT_TRUE(selector && selector->menu());
