@@ -531,9 +531,12 @@ struct BookletWatermarkPanel : shell::BuiltInPanel<BookletWatermarkPanel, Contex
         SetPopupButtonToTicketValue(ctx.bordersPopup, ctx.pageBorders);
         if (ctx.bordersPopup) ctx.bordersPopup->setEnabled(ctx.bookletLayout != 2);
         rebuildMenu(ctx);
+        ctx.preview = std::make_unique<WatermarkPreview>();
+        // The read at Initialize had no menu to select in: the ticket's watermark is taken now.
+        print::TicketRef ticket;
+        if (shell::GetPrintSettingsTicket(ctx.session, ticket) == noErr) readWatermarkSelection(ctx, *ticket);
         if (ctx.watermarkPopup) ctx.watermarkPopup->setValue(ctx.selectedItem);
         MarkWatermarkMenu(ctx);
-        ctx.preview = std::make_unique<WatermarkPreview>();
 
         Context* self = &ctx;
         ctx.commandHandler = ctx.parentView->installHandler({ui::kEventCommandProcess}, [self](ui::Event& e) {

@@ -53,6 +53,7 @@ class LayoutWatermark : public PreferenceFolders {
 protected:
     // Starts the host (optionally changing the ticket first) and shows the panel.
     void open(const std::string& ppd = kSamplePPD, const std::function<void(TestHost&)>& before = {}) {
+        host.reset();  // one host at a time
         host = std::make_unique<TestHost>(ppd);
         if (before) before(*host);
         ASSERT_EQ(host->startAndOpen(), noErr);
@@ -247,6 +248,7 @@ TEST_F(LayoutWatermark, NoWatermarkRemovesOnlyTheNameAndUnvisitedPaneKeepsTheTic
     EXPECT_EQ(ticketInt(kFirstPageKey), 0);
 
     // A job whose ticket names a watermark keeps it when the pane was never shown.
+    host.reset();
     host = std::make_unique<TestHost>();
     print::PMTicketSetCFString(host->ticket(), "test", kWatermarkKey, "Copy");
     ASSERT_EQ(host->startAndOpen(), noErr);
@@ -298,11 +300,12 @@ TEST_F(LayoutWatermark, BiFoldWritesBookletFinishingAndOtherFoldsClearOnlyIt) {
         ASSERT_EQ(host->writeTicket(), noErr);
         EXPECT_EQ(ticketInt(kFinishingKey), c.after);
         EXPECT_EQ(ppdChoice("TRFold"), c.fold);
-        host->driver().chooseByValue(kBordersPopup, 2);
-        host->play();
+        EXPECT_EQ(host->driver().lastDrawn(kPicture),
+                  (Titles{std::string(c.fold) == "BiFold"         ? "BookletCreation_Fold.gif"
+                          : std::string(c.fold) == "BiFoldStaple" ? "BookletCreation_Fold-Staple.gif"
+                                                                  : "BookletCreation_None.gif"}));
     }
-    // The picture follows layout, fold and borders.
-    EXPECT_EQ(host->driver().lastDrawn(kPicture), (Titles{"BookletCreation_Fold.gif"}));
+    // The picture follows layout, fold and borders (the last fold is C).
     host->driver().chooseByValue(kBookletPopup, 1).chooseByValue(kBordersPopup, 2);
     host->play();
     EXPECT_EQ(host->driver().lastDrawn(kPicture), (Titles{"BookletCreation_Booklet-Outlines.gif"}));
@@ -419,17 +422,20 @@ TEST_F(LayoutWatermark, EditFollowsTheWatermarkByNameWhenAnotherDialogChangedThe
     EXPECT_EQ(ticketString(kWatermarkKey), "Copy");
 }
 
-TEST_F(LayoutWatermark, ReadOnlyStoreRefusesNewWithAnAlertAndChangesNothing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only folders";
+TEST_F(LayoutWatermark, UnwritableStoreRefusesNewWithAnAlertAndChangesNothing) {
     open();
-    ::chmod(sharedFolder().c_str(), 0555);
-    ::chmod(sharedFile(kWatermarkStoreFile).c_str(), 0444);
+    choose("Copy");
+    // A folder where nobody, not even the superuser, can make the store's files.
+    ::setenv("ARD_APPLICATION_SUPPORT_DIR", "/proc/self", 1);
     command("TWmN");
     host->driver().type(tpde(6002), "Secret").command(FourCC("ok  ")).answerAlert("OK");
     host->play();
-    ::chmod(sharedFolder().c_str(), 0755);
+    ::setenv("ARD_APPLICATION_SUPPORT_DIR", rootDir_.c_str(), 1);
+    ASSERT_EQ(host->driver().alerts().size(), 1u);
+    EXPECT_NE(host->driver().alerts()[0].message.find("could not be saved"), std::string::npos);
     EXPECT_EQ(titles().size(), 9u);
-    EXPECT_EQ(host->find(kMenu)->value(), 1);
+    EXPECT_EQ(menu().item(host->find(kMenu)->value())->title, "Copy");
+    EXPECT_EQ(storedList(), (Titles{"Draft", "Confidential", "Copy"}));
 }
 
 TEST_F(LayoutWatermark, TwoDialogsAddingAtOnceLoseNothing) {
