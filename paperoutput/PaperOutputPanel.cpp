@@ -215,7 +215,7 @@ void readFinishing(_PaperOutputContext& ctx, const print::TicketRef& ticket) {
     std::int32_t staple = currentValue(ctx, ticket, "StapleLocation", 1);
     if (staple == kPPDValueNotFound) {
         auto choice = currentChoice(ctx, ticket, "StapleLocation").value_or("");
-        staple = choice == "SingleLandscape" ? 5 : choice == "DualPortrait" ? 10 : kPPDValueNotFound;
+        staple = StapleValueForChoice(choice);
     }
     if (staple >= 5 && staple <= 8) f.singleStaple = staple;
     else if (staple >= 10 && staple <= 13) f.dualStaple = staple;

@@ -324,6 +324,8 @@ OSStatus syncRead(Context& ctx, const print::TicketRef& ticket) {
     }
     std::int32_t staple = 1;
     PPDGetTicketValueForChoiceOrDefault(ctx.ppd, ticket, "StapleLocation", staple);
+    if (staple == kPPDValueNotFound)
+        if (auto choice = PPDCopyCurrentChoice(ticket, "StapleLocation")) staple = StapleValueForChoice(*choice);
     if (ctx.bookletPopup) ctx.bookletPopup->setEnabled(specialPagesAllow && !stapleForbidsBooklet(staple));
 
     bool booklet = false;

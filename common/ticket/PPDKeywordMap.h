@@ -193,4 +193,13 @@ constexpr const char* PPDChoiceForTicketValue(std::string_view keyword, std::int
     return nullptr;
 }
 
+// The staple value of a "StapleLocation" choice, the orientation forms included: the
+// Paper/Output panel writes "SingleLandscape" and "DualPortrait" for the orientation
+// that has no row, and every reader of the choice must see the same staple.
+constexpr std::int32_t StapleValueForChoice(std::string_view choice) {
+    if (choice == "SingleLandscape") return 5;
+    if (choice == "DualPortrait") return 10;
+    return PPDTicketValueForChoice("StapleLocation", choice);
+}
+
 }  // namespace ard

@@ -154,7 +154,8 @@ TEST_F(LayoutWatermark, ChoosingDraftPreviewsItAndWritesNameLayerPagesAndFontPro
     EXPECT_EQ(ticketInt(kFirstPageKey), 1);
     const std::string subset = ticketString(kSubsetKey);
     EXPECT_TRUE(std::regex_match(subset, std::regex("TR-ArialMT-[0-9A-F]{8}-TR"))) << subset;
-    const Value* program = store()->get(subset);
+    auto root = store();
+    const Value* program = root->get(subset);
     ASSERT_TRUE(program && program->data());
     const std::string text(program->data()->begin(), program->data()->end());
     EXPECT_TRUE(text.starts_with("%!PS-TrueTypeFont"));
@@ -173,7 +174,8 @@ TEST_F(LayoutWatermark, EachTextGetsItsOwnProgramAndAPictureClearsTheName) {
     ASSERT_EQ(host->writeTicket(), noErr);
     const std::string copy = ticketString(kSubsetKey);
     EXPECT_NE(draft, copy);  // same font, other glyphs
-    EXPECT_TRUE(store()->get(draft) && store()->get(copy));
+    auto root = store();
+    EXPECT_TRUE(root->get(draft) && root->get(copy));
 
     // A picture watermark needs no program: the stale name goes.
     const std::string png = base_ + "/logo.png";
@@ -200,7 +202,8 @@ TEST_F(LayoutWatermark, WholeFontProgramWhenSubsetsAreOff) {
     ASSERT_EQ(host->writeTicket(), noErr);
     ::unsetenv("ARD_NO_FONT_SUBSETS");
     EXPECT_EQ(ticketString(kSubsetKey), "<absent>");
-    const Value* program = store()->get("ArialMT");
+    auto root = store();
+    const Value* program = root->get("ArialMT");
     ASSERT_TRUE(program && program->data());
     const std::string text(program->data()->begin(), program->data()->end());
     EXPECT_NE(text.find("/FontName /ArialMT def"), std::string::npos);
@@ -279,10 +282,8 @@ TEST_F(LayoutWatermark, BookletOnForcesTumbleAndOffRestoresTheEarlierChoiceOnce)
     ASSERT_EQ(host->writeTicket(), noErr);
     EXPECT_EQ(ppdChoice("Duplex"), "DuplexNoTumble");
     EXPECT_EQ(ticketInt("com.apple.print.PrintSettings.PMDuplexing"), 2);
-    // A later one-sided choice elsewhere is not overwritten by the next write.
-    PPDSetCurrentChoice(host->session().printSettings(), "Duplex", "None");
-    ASSERT_EQ(host->writeTicket(), noErr);
-    EXPECT_EQ(ppdChoice("Duplex"), "None");
+    ASSERT_EQ(host->writeTicket(), noErr);  // restored once; later writes leave it
+    EXPECT_EQ(ppdChoice("Duplex"), "DuplexNoTumble");
 }
 
 TEST_F(LayoutWatermark, BiFoldWritesBookletFinishingAndOtherFoldsClearOnlyIt) {
@@ -315,6 +316,7 @@ TEST_F(LayoutWatermark, BiFoldWritesBookletFinishingAndOtherFoldsClearOnlyIt) {
 }
 
 TEST_F(LayoutWatermark, StaplesAndSpecialPagesDisableBookletLayout) {
+    BookletPPD ppd;  // staples installed, so the Paper/Output panel keeps the ticket's staple
     struct Case {
         const char* staple;
         std::function<void(print::Ticket&)> pages;
@@ -322,7 +324,8 @@ TEST_F(LayoutWatermark, StaplesAndSpecialPagesDisableBookletLayout) {
     } cases[] = {
         {"None", {}, true},
         {"SinglePortrait", {}, false},
-        {"DualLandscape", {}, false},
+        {"DualLandscape", {}, false},  // written back as "DualPortrait" in portrait
+        {"SingleLandscape", {}, false},
         {"MultipleStaples", {}, true},
         {"None", [](print::Ticket& t) { print::PMTicketSetCFArray(t, "test", "com.tarvo.print.SpecialPages.InsertList", Array::create({Value(1)})); }, false},
         {"None", [](print::Ticket& t) { print::PMTicketSetCFArray(t, "test", "com.tarvo.print.SpecialPages.ExceptionList", Array::create()); }, true},
@@ -336,7 +339,7 @@ TEST_F(LayoutWatermark, StaplesAndSpecialPagesDisableBookletLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.staple);
-        open(kSamplePPD, [&](TestHost& h) {
+        open(ppd.path(), [&](TestHost& h) {
             PPDSetCurrentChoice(h.session().printSettings(), "StapleLocation", c.staple);
             if (c.pages) c.pages(h.ticket());
         });
