@@ -2,11 +2,15 @@
 
 #include "platform/core/FileOpener.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +25,41 @@ std::string folderOf(const std::string& path) {
 
 void fail(std::string* error, const std::string& path, const char* what) {
     if (error) *error = path + ": " + what + ": " + std::strerror(errno);
+}
+
+constexpr char kTempPrefix[] = ".tmp-";
+constexpr std::size_t kTempSuffixLength = 6;  // mkostemp's XXXXXX
+constexpr time_t kStaleAfterSeconds = 60;
+
+bool isTempName(const char* name) {
+    if (std::strncmp(name, kTempPrefix, sizeof kTempPrefix - 1) != 0) return false;
+    const char* suffix = name + sizeof kTempPrefix - 1;
+    if (std::strlen(suffix) != kTempSuffixLength) return false;
+    for (const char* c = suffix; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
+    return true;
+}
+
+// A writer killed mid-write leaves its temporary file behind. Each writer holds a lock on
+// its own temporary file while it writes, so one that is older than a minute and that no
+// lock holds is a leftover: it is removed (regular files only, never through a link).
+void removeStaleTempFiles(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const time_t now = ::time(nullptr);
+    while (dirent* entry = ::readdir(dir)) {
+        if (!isTempName(entry->d_name)) continue;
+        int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {}, again {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleAfterSeconds &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(::dirfd(dir), entry->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino &&
+            again.st_dev == st.st_dev)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 }  // namespace
 
@@ -38,7 +77,8 @@ bool writeAtomically(const std::string& path, std::string_view bytes, std::strin
         fail(error, path, "refusing to write through a symbolic link");
         return false;
     }
-    std::string tmpl = folderOf(path) + "/.tmp-XXXXXX";
+    removeStaleTempFiles(folderOf(path));
+    std::string tmpl = folderOf(path) + "/" + kTempPrefix + "XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -46,6 +86,7 @@ bool writeAtomically(const std::string& path, std::string_view bytes, std::strin
         fail(error, path, "cannot create a temporary file");
         return false;
     }
+    ::flock(fd, LOCK_EX | LOCK_NB);  // tells other writers this file is in use
     ::fchmod(fd, options.mode);
     std::size_t done = 0;
     while (done < bytes.size()) {

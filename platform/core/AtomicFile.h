@@ -1,6 +1,8 @@
 // Whole-file reads and crash-safe writes: a write goes to a temporary file in the same
 // folder, is flushed to disk and then replaces the target by rename, so a reader sees
-// the old file or the new one, never a torn one.
+// the old file or the new one, never a torn one. Temporary files (".tmp-XXXXXX") left by
+// a writer that was killed are removed by the next writer in that folder once they are a
+// minute old and no writer holds them.
 #pragma once
 #include <optional>
 #include <string>
