@@ -12,6 +12,7 @@
 #include "common/ppd/InstalledFeatures.h"
 #include "common/ppd/PPDAccess.h"
 #include "common/entry/PluginEntry.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/Status.h"
 #include "platform/plugin/Boundary.h"
 #include "platform/plugin/PluginLoader.h"
@@ -84,6 +85,8 @@ void LoadBuiltInPanels(TrellanContext& context) {
         PDEPanelGetter getter = findGetter(*name);
         if (!getter) continue;
         PDEInterface* object = nullptr;
+        // The record keeps a copy of the operations; the interface object goes on every path.
+        ScopeGuard release([&object] { entry::Release(&object); });
         if (getter(&object) != noErr || !object || !object->operations || !object->operations->Prologue) continue;
         PDEContext panelContext = nullptr;
         uint32_t creator = 0, width = 0, height = 0;
