@@ -1,5 +1,7 @@
 #include "watermark/WatermarkStore.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -228,8 +230,32 @@ SharedFileResult CreateDefaultWatermarks(const Bundle* bundle) {
     return first;
 }
 
+namespace {
+
+// The text for each cause; asking an administrator only helps someone who lacks the right.
+struct FailureText {
+    file::FileProblem problem;
+    const char* key;
+};
+constexpr FailureText kFailureTexts[] = {
+    {file::FileProblem::noPermission, "WatermarkStoreNotWritable"},
+    {file::FileProblem::symbolicLink, "WatermarkStoreTampered"},
+    {file::FileProblem::notRegular, "WatermarkStoreTampered"},
+    {file::FileProblem::notFolder, "WatermarkStoreNotAFolder"},
+    {file::FileProblem::diskFull, "WatermarkStoreDiskFull"},
+};
+
+const char* failureKey(file::FileProblem problem) {
+    if (problem == file::FileProblem::noPermission && ::geteuid() == 0) return "WatermarkStoreNotSaved";
+    for (const auto& row : kFailureTexts)
+        if (row.problem == problem) return row.key;
+    return "WatermarkStoreNotSaved";
+}
+
+}  // namespace
+
 std::string WatermarkStoreFailureText(const Bundle* bundle, const SharedFileResult& result) {
-    std::string text = bundle ? bundle->localizedString("WatermarkStoreNotWritable") : kStringNotFound;
+    std::string text = bundle ? bundle->localizedString(failureKey(result.problem)) : kStringNotFound;
     if (!result.message.empty()) text += "\n\n" + result.message;
     return text;
 }

@@ -81,8 +81,11 @@ void loadFontData(std::string_view file, std::string_view key, Data& buffer);
 // the watermark store. Returns the first failure, if any.
 SharedFileResult CreateDefaultWatermarks(const Bundle* bundle);
 
-// What to tell the person when a store could not be written: the bundle's text for
-// "WatermarkStoreNotWritable" followed by the system's reason.
+// What to tell the person when a store could not be written: the bundle's text for the
+// cause ("WatermarkStoreNotWritable" for a person without the right to change it,
+// "WatermarkStoreTampered" for a link or another kind of file in the store's place,
+// "WatermarkStoreNotAFolder", "WatermarkStoreDiskFull", else "WatermarkStoreNotSaved")
+// followed by the system's reason, which names the file.
 std::string WatermarkStoreFailureText(const Bundle* bundle, const SharedFileResult& result);
 
 }  // namespace ard

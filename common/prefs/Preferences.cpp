@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/PropertyList.h"
@@ -113,8 +114,9 @@ private:
     int fd_ = -1;
 };
 
-SharedFileResult failure(int error, std::string message) {
-    return SharedFileResult{error ? error : EIO, false, std::move(message)};
+SharedFileResult failure(int error, std::string message, std::optional<file::FileProblem> problem = std::nullopt) {
+    error = error ? error : EIO;
+    return SharedFileResult{error, false, std::move(message), problem ? *problem : file::problemOf(error)};
 }
 
 }  // namespace
@@ -222,6 +224,7 @@ std::optional<std::string> CopyPreferenceFileURL(const std::string& fileName) {
     }
     if (!S_ISDIR(st.st_mode)) {
         std::fprintf(stderr, "CopyPreferenceFileURL(): %s is not a folder; refusing to use it\n", folder.c_str());
+        errno = S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR;
         return std::nullopt;
     }
     return folder + "/" + fileName;
@@ -246,23 +249,31 @@ std::optional<Value> CopyXMLData(const std::string& fileName) {
 
 SharedFileResult UpdateXMLData(const std::string& fileName,
                                const std::function<bool(const DictionaryRef& root, bool readable)>& modify) {
+    errno = ENOENT;
     auto path = CopyPreferenceFileURL(fileName);
-    if (!path) return failure(ENOENT, "no machine-wide folder for " + fileName + " in " + ApplicationSupportRoot());
+    if (!path) {
+        int code = errno;
+        std::string folder = ApplicationSupportRoot() + "/Tarvo";
+        if (code == ELOOP) return failure(code, folder + ": is a symbolic link, which is refused here");
+        if (code == ENOTDIR) return failure(code, folder + ": is not a folder");
+        return failure(code, "no machine-wide folder for " + fileName + " in " + ApplicationSupportRoot());
+    }
     std::string lockPath = path->substr(0, path->rfind('/') + 1) + "." + fileName + ".lock";
     FileLock lock(lockPath);
     if (!lock.locked()) return failure(errno, lockPath + ": cannot lock: " + std::strerror(errno));
 
     std::string error;
+    file::FileError readError;
     DictionaryRef root;
     bool corrupt = false;
-    if (auto bytes = file::readAll(*path, &error, /*noFollow=*/true)) {
+    if (auto bytes = file::readFile(*path, file::FileKind::store, &readError, /*noFollow=*/true)) {
         root = parseDictionary(*bytes, *path, &error);
         corrupt = !root && !bytes->empty();
         if (corrupt)
             std::fprintf(stderr, "CopyXMLData()::CFPropertyListCreateFromXMLData() error: %s\n", error.c_str());
-    } else if (errno != ENOENT) {
-        // A symbolic link or a file this user cannot read: never replace what we cannot see.
-        return failure(errno, error);
+    } else if (readError.problem != file::FileProblem::missing) {
+        // A symbolic link, a FIFO or a file this user cannot read: never replace what we cannot see.
+        return failure(readError.code, readError.message, readError.problem);
     }
     bool readable = root != nullptr;
     if (!root) root = Dictionary::create();

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/FileOpener.h"
 #include "platform/core/Value.h"
 
 namespace ard {
@@ -49,7 +50,8 @@ bool UpdateUserPreferences(const std::string& fileName, const std::function<bool
 
 // Path of fileName in the machine-wide folder, creating "Tarvo" in the root when missing
 // (mode 2775, group lpadmin when that group exists). nullopt when the root does not
-// exist, the folder cannot be created, or "Tarvo" is not a real folder.
+// exist, the folder cannot be created, or "Tarvo" is not a real folder; errno then says
+// which (ELOOP for a symbolic link in its place, ENOTDIR for another kind of file).
 std::optional<std::string> CopyPreferenceFileURL(const std::string& fileName);
 
 // The parsed contents of that machine-wide file, or nullopt when it is missing, unreadable
@@ -62,6 +64,7 @@ struct SharedFileResult {
     int error = 0;        // 0 when written or when modify chose not to write; else an errno value
     bool written = false;
     std::string message;  // what went wrong, naming the file, when error != 0
+    file::FileProblem problem = file::FileProblem::none;  // the cause, for the person's message
     explicit operator bool() const { return error == 0; }
 };
 

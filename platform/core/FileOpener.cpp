@@ -23,18 +23,6 @@ constexpr KindCap kCaps[] = {
     {FileKind::printerDescription, 16 * kMiB}, {FileKind::resource, 16 * kMiB}, {FileKind::systemFile, 1 * kMiB},
 };
 
-FileProblem problemOf(int code) {
-    switch (code) {
-    case ENOENT: return FileProblem::missing;
-    case EACCES:
-    case EPERM: return FileProblem::noPermission;
-    case ELOOP: return FileProblem::symbolicLink;
-    case ENOTDIR: return FileProblem::notFolder;
-    case EFBIG: return FileProblem::tooLarge;
-    default: return FileProblem::other;
-    }
-}
-
 const char* typeName(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO";
@@ -57,6 +45,21 @@ void failErrno(FileError* error, const std::string& path, const char* what, bool
 }
 
 }  // namespace
+
+FileProblem problemOf(int code) {
+    switch (code) {
+    case ENOENT: return FileProblem::missing;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileProblem::noPermission;
+    case ELOOP: return FileProblem::symbolicLink;
+    case ENOTDIR: return FileProblem::notFolder;
+    case EFBIG: return FileProblem::tooLarge;
+    case ENOSPC:
+    case EDQUOT: return FileProblem::diskFull;
+    default: return FileProblem::other;
+    }
+}
 
 std::size_t sizeCap(FileKind kind) {
     for (const auto& row : kCaps)

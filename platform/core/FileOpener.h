@@ -48,8 +48,12 @@ enum class FileProblem {
     notFolder,     // ENOTDIR: a part of the path is not a folder
     notRegular,    // a FIFO, device, socket or folder
     tooLarge,      // above the kind's cap
-    other,         // any other read error
+    diskFull,      // ENOSPC / EDQUOT (when writing)
+    other,         // any other error
 };
+
+// The problem an errno value stands for.
+FileProblem problemOf(int code);
 
 struct FileError {
     FileProblem problem = FileProblem::none;

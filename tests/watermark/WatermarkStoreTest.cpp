@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
@@ -229,9 +230,61 @@ TEST_F(WatermarkStore, AStoreThatCannotBeWrittenSaysSo) {
     ASSERT_NE(bundle, nullptr);
     std::string text = WatermarkStoreFailureText(bundle.get(), result);
     ::unsetenv("LANGUAGE");
-    EXPECT_EQ(text.rfind(bundle->localizedString("WatermarkStoreNotWritable"), 0), 0u);
+    // A planted link is tampering, not a missing right: the text says so and names the file.
+    EXPECT_EQ(text.rfind(bundle->localizedString("WatermarkStoreTampered"), 0), 0u) << text;
     EXPECT_NE(text.find(store()), std::string::npos) << text;
-    EXPECT_EQ(bundle->findLocalizedString("WatermarkStoreNotWritable").has_value(), true);
+    EXPECT_EQ(bundle->findLocalizedString("WatermarkStoreTampered").has_value(), true);
+}
+
+// Each cause of a failed save gets its own text.
+TEST_F(WatermarkStore, FailureTextsNameTheCause) {
+    ::setenv("LANGUAGE", "en", 1);
+    auto bundle = Bundle::open(ARD_BUNDLE_DIR "/Trellan.plugin");
+    ASSERT_NE(bundle, nullptr);
+    auto textFor = [&](const SharedFileResult& result) { return WatermarkStoreFailureText(bundle.get(), result); };
+    auto startsWith = [&](const std::string& text, const char* key) {
+        auto wanted = bundle->findLocalizedString(key);
+        EXPECT_TRUE(wanted) << key;
+        return wanted && text.rfind(*wanted, 0) == 0;
+    };
+    const struct {
+        const char* what;
+        void (*plant)(const std::string& folder, const std::string& file);
+        const char* key;
+    } planted[] = {
+        {"a FIFO as the store",
+         [](const std::string& folder, const std::string& file) {
+             std::filesystem::create_directories(folder);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+         },
+         "WatermarkStoreTampered"},
+        {"a file as the folder",
+         [](const std::string& folder, const std::string&) { std::ofstream(folder) << "x"; }, "WatermarkStoreNotAFolder"},
+        {"a link as the folder",
+         [](const std::string& folder, const std::string&) { std::filesystem::create_directory_symlink("/tmp", folder); },
+         "WatermarkStoreTampered"},
+    };
+    for (const auto& p : planted) {
+        SCOPED_TRACE(p.what);
+        std::filesystem::remove_all(sharedFolder());
+        p.plant(sharedFolder(), store());
+        ::testing::internal::CaptureStderr();
+        auto result = saveWatermarkData(kWatermarkStoreFile, textWatermark("Draft"));
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(result);
+        std::string text = textFor(result);
+        EXPECT_TRUE(startsWith(text, p.key)) << text;
+        EXPECT_NE(text.find(sharedFolder()), std::string::npos) << text;
+    }
+    std::filesystem::remove_all(sharedFolder());
+    // Causes that cannot be planted here: a full disk, and a missing right (which only a
+    // person who is not root can lack; root is told the store could not be written).
+    EXPECT_TRUE(startsWith(textFor(SharedFileResult{ENOSPC, false, "f: No space", file::FileProblem::diskFull}),
+                           "WatermarkStoreDiskFull"));
+    EXPECT_TRUE(startsWith(textFor(SharedFileResult{EACCES, false, "f: denied", file::FileProblem::noPermission}),
+                           ::geteuid() == 0 ? "WatermarkStoreNotSaved" : "WatermarkStoreNotWritable"));
+    EXPECT_TRUE(startsWith(textFor(SharedFileResult{EIO, false, "f: I/O", file::FileProblem::other}), "WatermarkStoreNotSaved"));
+    ::unsetenv("LANGUAGE");
 }
 
 // Anyone who can write the shared store can put any property list there, binary ones too.
