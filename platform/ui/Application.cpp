@@ -22,13 +22,54 @@ public:
     void stopTimer(TimerID) override {}
 };
 
+// Made when the library loads, so that the leaves find it installed from the start.
+[[maybe_unused]] Application& gInstalled = Application::shared();
+
 }  // namespace
 
-Application::Application() : fallback_(std::make_unique<RefusingDriver>()) {}
+Application::Application() : fallback_(std::make_unique<RefusingDriver>()) {
+    setModelObserver(this);
+    setLastTarget(this);
+}
+
+Application::~Application() {
+    setModelObserver(nullptr);
+    setLastTarget(nullptr);
+}
 
 Application& Application::shared() {
     static Application app;
     return app;
+}
+
+void Application::windowOpened(Window& window) {
+    showOrder_.push_back(&window);
+    if (observer_) observer_->windowOpened(window);
+}
+
+void Application::windowClosed(Window& window) {
+    std::erase(showOrder_, &window);
+    if (observer_) observer_->windowClosed(window);
+}
+
+void Application::windowChanged(Window& window) {
+    if (observer_) observer_->windowChanged(window);
+}
+
+void Application::controlAdded(Control& control) {
+    if (observer_) observer_->controlAdded(control);
+}
+
+void Application::controlRemoved(Control& control) {
+    if (observer_) observer_->controlRemoved(control);
+}
+
+void Application::controlChanged(Control& control, ControlChange what) {
+    if (observer_) observer_->controlChanged(control, what);
+}
+
+void Application::menuChanged(Menu& menu) {
+    if (observer_) observer_->menuChanged(menu);
 }
 
 Window* Application::createWindow(std::string name, Rect frame) {
@@ -53,8 +94,7 @@ void Application::disposeWindow(Window* window) {
     std::unique_ptr<Window> owned = std::move(*it);
     windows_.erase(it);
     owned->registered_ = false;
-    if (deferring())
-        windowGraveyard_.push_back(std::move(owned));
+    if (DispatchScope::deferring()) DispatchScope::keep(std::move(owned));
 }
 
 Window* Application::frontWindow() const {
@@ -87,17 +127,6 @@ void Application::quitModalLoop(Window& window) {
     if (!contains(&window)) return;
     window.quitRequested_ = true;
     driver().quitModal(window);
-}
-
-Application::DispatchScope::DispatchScope() { ++Application::shared().dispatchDepth_; }
-
-Application::DispatchScope::~DispatchScope() {
-    auto& app = Application::shared();
-    if (--app.dispatchDepth_ == 0) {
-        // Destroying may run cleanups that route events again; take the lists first.
-        auto controls = std::move(app.graveyard_);
-        auto windows = std::move(app.windowGraveyard_);
-    }
 }
 
 }  // namespace ard::ui

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "platform/ui/Driver.h"
+#include "platform/ui/ModelObserver.h"
 #include "platform/ui/Window.h"
 
 namespace ard::ui {
 
-class ModelObserver;
-
-class Application : public EventTarget {
+class Application : public EventTarget, private ModelObserver {
 public:
     static Application& shared();
 
@@ -44,21 +43,19 @@ public:
 
     EventTarget* nextTarget() const override { return nullptr; }
 
-    // While alive, disposals are deferred until the outermost scope ends, so that a
-    // route never touches a destroyed control or window.
-    class DispatchScope {
-    public:
-        DispatchScope();
-        ~DispatchScope();
-        DispatchScope(const DispatchScope&) = delete;
-        DispatchScope& operator=(const DispatchScope&) = delete;
-    };
-    bool deferring() const { return dispatchDepth_ > 0; }
-    void deferDestruction(std::unique_ptr<Control> c) { graveyard_.push_back(std::move(c)); }
-
 private:
     Application();
+    ~Application() override;
     friend class Window;
+
+    // ModelObserver: the leaves' changes, passed on to the front end's observer.
+    void windowOpened(Window& window) override;
+    void windowClosed(Window& window) override;
+    void windowChanged(Window& window) override;
+    void controlAdded(Control& control) override;
+    void controlRemoved(Control& control) override;
+    void controlChanged(Control& control, ControlChange what) override;
+    void menuChanged(Menu& menu) override;
 
     std::vector<std::unique_ptr<Window>> windows_;
     std::vector<Window*> showOrder_;  // visible windows, last shown last
@@ -66,9 +63,6 @@ private:
     Driver* driver_ = nullptr;
     std::unique_ptr<Driver> fallback_;
     ModelObserver* observer_ = nullptr;
-    int dispatchDepth_ = 0;
-    std::vector<std::unique_ptr<Control>> graveyard_;
-    std::vector<std::unique_ptr<Window>> windowGraveyard_;
 };
 
 }  // namespace ard::ui

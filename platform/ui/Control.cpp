@@ -8,7 +8,6 @@
 #include <map>
 
 #include "platform/graphics/TextMetrics.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/InterfaceNode.h"
 #include "platform/ui/ModelObserver.h"
@@ -54,7 +53,7 @@ void redrawTree(Control& c) {
 }
 
 void notifyTree(Control& c, bool added) {
-    auto* o = Application::shared().observer();
+    auto* o = modelObserver();
     if (!o || !c.window() || !c.window()->registered()) return;
     if (added) o->controlAdded(c);
     for (const auto& child : c.children()) notifyTree(*child, added);
@@ -124,7 +123,7 @@ bool Control::canEmbed() const {
 
 void Control::notify(ControlChange what) {
     if (!window_ || !window_->registered()) return;
-    if (auto* o = Application::shared().observer()) o->controlChanged(*this, what);
+    if (auto* o = modelObserver()) o->controlChanged(*this, what);
 }
 
 void Control::setFrame(Rect r) {
@@ -426,8 +425,7 @@ void disposeControl(Control* control) {
     auto owned = detach(*control);
     owned->parent_ = nullptr;
     owned->setWindowRecursive(nullptr);
-    auto& app = Application::shared();
-    if (app.deferring()) app.deferDestruction(std::move(owned));
+    if (DispatchScope::deferring()) DispatchScope::keep(std::move(owned));
 }
 
 }  // namespace ard::ui

@@ -2,9 +2,43 @@
 
 #include <algorithm>
 
-#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Window.h"
 
 namespace ard::ui {
+
+namespace {
+EventTarget* gLastTarget = nullptr;
+
+// What the dispatch scopes defer.
+struct Graveyard {
+    int depth = 0;
+    std::vector<std::unique_ptr<Control>> controls;
+    std::vector<std::unique_ptr<Window>> windows;
+};
+Graveyard& graveyard() {
+    static Graveyard g;
+    return g;
+}
+}  // namespace
+
+EventTarget* lastTarget() { return gLastTarget; }
+void setLastTarget(EventTarget* target) { gLastTarget = target; }
+
+DispatchScope::DispatchScope() { ++graveyard().depth; }
+
+DispatchScope::~DispatchScope() {
+    Graveyard& g = graveyard();
+    if (--g.depth == 0) {
+        // Destroying may run cleanups that route events again; take the lists first.
+        auto controls = std::move(g.controls);
+        auto windows = std::move(g.windows);
+    }
+}
+
+bool DispatchScope::deferring() { return graveyard().depth > 0; }
+void DispatchScope::keep(std::unique_ptr<Control> control) { graveyard().controls.push_back(std::move(control)); }
+void DispatchScope::keep(std::unique_ptr<Window> window) { graveyard().windows.push_back(std::move(window)); }
 
 struct Dispatch {
     std::vector<std::shared_ptr<HandlerEntry>> chain;  // in calling order
@@ -101,7 +135,7 @@ OSStatus sendEventAlong(Event& event, const std::vector<EventTarget*>& route, co
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
             if ((*it)->alive && (*it)->wants(event.type)) d.chain.push_back(*it);
     }
-    Application::DispatchScope scope;  // controls disposed meanwhile die after the route
+    DispatchScope scope;  // controls disposed meanwhile die after the route
     return runRoute(event, d);
 }
 

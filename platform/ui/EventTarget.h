@@ -79,4 +79,26 @@ OSStatus sendEventAlong(Event& event, const std::vector<EventTarget*>& route, co
 // True when some target on the route from target has a handler for type.
 bool routeWants(const EventTarget& target, const EventType& type);
 
+// The target every window's route ends at (the application, which installs itself).
+EventTarget* lastTarget();
+void setLastTarget(EventTarget* target);
+
+class Control;
+class Window;
+
+// While alive, disposals are deferred until the outermost scope ends, so that a route
+// never touches a destroyed control or window. Every route runs inside one.
+class DispatchScope {
+public:
+    DispatchScope();
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+    static bool deferring();
+    // Keeps a disposed control or window until the outermost scope ends.
+    static void keep(std::unique_ptr<Control> control);
+    static void keep(std::unique_ptr<Window> window);
+};
+
 }  // namespace ard::ui

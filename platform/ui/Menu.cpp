@@ -1,6 +1,5 @@
 #include "platform/ui/Menu.h"
 
-#include "platform/ui/Application.h"
 #include "platform/ui/ModelObserver.h"
 
 namespace ard::ui {
@@ -8,7 +7,7 @@ namespace ard::ui {
 MenuRef Menu::create(std::string title) { return MenuRef(new Menu(std::move(title))); }
 
 void Menu::changed() {
-    if (auto* o = Application::shared().observer()) o->menuChanged(*this);
+    if (auto* o = modelObserver()) o->menuChanged(*this);
 }
 
 void Menu::adopt(MenuItem& item) {

@@ -1,6 +1,5 @@
 #include "platform/ui/Window.h"
 
-#include "platform/ui/Application.h"
 #include "platform/ui/ModelObserver.h"
 
 namespace ard::ui {
@@ -40,7 +39,7 @@ std::string Window::describe() const {
 
 void Window::notifyChanged() {
     if (!registered_) return;
-    if (auto* o = Application::shared().observer()) o->windowChanged(*this);
+    if (auto* o = modelObserver()) o->windowChanged(*this);
 }
 
 void Window::setTitle(std::string t) {
@@ -93,19 +92,15 @@ OSStatus Window::setFocus(Control* c) {
 
 void Window::show() {
     if (visible_) return;
-    auto& app = Application::shared();
     visible_ = true;
-    app.showOrder_.push_back(this);
-    if (auto* o = app.observer()) o->windowOpened(*this);
+    if (auto* o = modelObserver()) o->windowOpened(*this);
     drawAll(*root_);
 }
 
 void Window::hide() {
     if (!visible_) return;
-    auto& app = Application::shared();
     visible_ = false;
-    std::erase(app.showOrder_, this);
-    if (auto* o = app.observer()) o->windowClosed(*this);
+    if (auto* o = modelObserver()) o->windowClosed(*this);
 }
 
 Control* Window::findControl(ControlID id) const { return findIn(*root_, id, false); }
@@ -115,7 +110,7 @@ Control* Window::findControlPreferVisible(ControlID id) const {
     return findIn(*root_, id, false);
 }
 
-EventTarget* Window::nextTarget() const { return &Application::shared(); }
+EventTarget* Window::nextTarget() const { return lastTarget(); }
 
 void Window::forgetSubtree(const Control& c) {
     bool changed = false;

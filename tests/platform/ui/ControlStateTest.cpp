@@ -162,5 +162,25 @@ TEST_F(ControlStateTest, ObserverSeesRegisteredWindowsOnly) {
     EXPECT_EQ(observer.log, (std::vector<std::string>{"text shown", "open Test", "close Test"}));
 }
 
+// The leaves tell the observer interface, not the application: with another observer in
+// its place they reach that one, and the application's window order is not kept.
+TEST_F(ControlStateTest, LeavesTellWhicheverObserverIsInstalled) {
+    RecordingObserver observer;
+    ModelObserver* application = modelObserver();
+    ASSERT_NE(application, nullptr);
+    setModelObserver(&observer);
+    Control* text = add(ControlKind::StaticText, 1);
+    text->setText("direct");
+    window->show();
+    Window* front = app().frontWindow();
+    window->hide();
+    setModelObserver(application);
+    EXPECT_EQ(observer.log, (std::vector<std::string>{"text direct", "open Test", "close Test"}));
+    EXPECT_NE(front, window);
+    window->show();
+    EXPECT_EQ(app().frontWindow(), window);  // through the application again
+    window->hide();
+}
+
 }  // namespace
 }  // namespace ard::ui::test
