@@ -26,6 +26,8 @@ public:
     virtual void run(PrintDialog& dialog) = 0;
     // Folders whose help books openHelp searches (the extensions' resources).
     virtual void setHelpFolders(std::vector<std::string> folders) = 0;
+    // Shows why the dialog cannot open, in a window a person answers.
+    virtual void showError(const std::string& title, const std::string& message) = 0;
     // Renders window as it is shown to a PNG file; false with a message.
     virtual bool screenshot(ui::Window& window, const std::string& path, std::string& error) = 0;
 };

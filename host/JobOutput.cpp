@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include "host/JobAttributes.h"
+#include "host/PageList.h"
 #include "host/SessionSetup.h"
 
 namespace ard::host {
@@ -16,17 +17,33 @@ std::optional<std::int64_t> ticketInteger(const print::Ticket& t, const char* ke
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> jobOptions(const print::Ticket& settings) {
+std::vector<std::pair<std::string, std::string>> jobOptions(const print::Ticket& settings, const print::Ticket* pageFormat) {
     std::vector<std::pair<std::string, std::string>> options;
     if (auto copies = ticketInteger(settings, kCopiesKey); copies && *copies > 1)
         options.emplace_back("copies", std::to_string(*copies));
     auto first = ticketInteger(settings, kFirstPageKey);
     auto last = ticketInteger(settings, kLastPageKey);
+    std::string list;
     // A range is only a restriction when it starts after page 1 or ends somewhere.
-    if (first && last && *first >= 1 && *last >= *first && *last < INT32_MAX)
+    if (print::PMTicketGetCFString(settings, kPageRangesKey, list) == noErr && parsePageList(list))
+        options.emplace_back("page-ranges", list);
+    else if (first && last && *first >= 1 && *last >= *first && *last < INT32_MAX)
         options.emplace_back("page-ranges", std::to_string(*first) + "-" + std::to_string(*last));
     else if (first && *first > 1 && (!last || *last >= INT32_MAX))
         options.emplace_back("page-ranges", std::to_string(*first) + "-");
+    bool flag = true;
+    if (print::PMTicketGetCFBoolean(settings, kCollateKey, flag) == noErr && !flag) options.emplace_back("collate", "false");
+    if (print::PMTicketGetCFBoolean(settings, kReverseOrderKey, flag) == noErr && flag)
+        options.emplace_back("outputorder", "reverse");
+    std::string set;
+    if (print::PMTicketGetCFString(settings, kPageSetKey, set) == noErr && (set == "odd" || set == "even"))
+        options.emplace_back("page-set", set);
+    // PMOrientation 2 to 4 as IPP's orientation-requested; portrait is the default.
+    std::int32_t orientation = 1;
+    if (pageFormat && print::PMTicketGetSInt32(*pageFormat, print::kPageOrientation, orientation) == noErr) {
+        constexpr const char* kRequested[] = {"4", "6", "5"};  // landscape, reverse portrait, reverse landscape
+        if (orientation >= 2 && orientation <= 4) options.emplace_back("orientation-requested", kRequested[orientation - 2]);
+    }
     for (const auto& [keyword, choice] : *settings.ppdDict())
         if (const std::string* s = choice.string()) options.emplace_back(keyword, *s);
     return options;
@@ -45,14 +62,14 @@ std::string shellQuote(const std::string& word) {
 }
 
 std::string lpCommandLine(const std::string& queue, const print::Ticket& settings, const std::string& document,
-                          bool* maskedSecret) {
+                          bool* maskedSecret, const print::Ticket* pageFormat) {
     std::string line = "lp -d " + shellQuote(queue);
     if (maskedSecret) *maskedSecret = false;
     // lp names the job after the file; a saved job's own name is given with -t.
     if (std::string title = jobTitle(settings, document);
         !document.empty() && title != document.substr(document.find_last_of('/') + 1))
         line += " -t " + shellQuote(title);
-    for (const auto& [key, value] : jobOptions(settings)) {
+    for (const auto& [key, value] : jobOptions(settings, pageFormat)) {
         if (key == "copies") line += " -n " + value;
         else if (key == "page-ranges") line += " -P " + shellQuote(value);
         else line += " -o " + shellQuote(key + "=" + value);
@@ -65,10 +82,11 @@ std::string lpCommandLine(const std::string& queue, const print::Ticket& setting
     return line;
 }
 
-int submitJob(const std::string& queue, const print::Ticket& settings, const std::string& document, std::string& error) {
+int submitJob(const std::string& queue, const print::Ticket& settings, const std::string& document, std::string& error,
+              const print::Ticket* pageFormat) {
     cups_option_t* options = nullptr;
     int count = 0;
-    for (const auto& [key, value] : jobOptions(settings)) count = cupsAddOption(key.c_str(), value.c_str(), count, &options);
+    for (const auto& [key, value] : jobOptions(settings, pageFormat)) count = cupsAddOption(key.c_str(), value.c_str(), count, &options);
     for (const auto& a : jobAttributes(settings, LocalNow()))
         count = cupsAddOption(a.name.c_str(), a.value.c_str(), count, &options);
     std::string title = jobTitle(settings, document);

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <climits>
 
+#include "host/PpdOptionControl.h"
 #include "host/SessionSetup.h"
 #include "host/Secrets.h"
+#include "host/StandardPane.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlHelpers.h"
 #include "platform/ui/EditText.h"
-#include "platform/ui/LittleArrows.h"
-#include "platform/ui/RadioButton.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 
@@ -25,9 +25,9 @@ namespace {
 constexpr int kMargin = 20;
 constexpr int kHeaderHeight = 64;   // printer name and pane selector
 constexpr int kFooterHeight = 56;   // Print and Cancel
-constexpr int kMinPaneWidth = 420;
-constexpr int kMinPaneHeight = 260;
-constexpr std::int32_t kMaxCopies = 9999;
+constexpr int kMinPaneWidth = 540;
+constexpr int kMinPaneHeight = 330;
+constexpr int kDetailsHeight = 28;  // the Summary's "Show Details" box
 constexpr const char* kMask = kSecretMask;
 
 std::string describeValue(const Value& v, bool secret) {
@@ -66,37 +66,42 @@ std::string describeValue(const Value& v, bool secret) {
     return "";
 }
 
-std::optional<std::int32_t> parseCount(const std::string& text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    std::int32_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
+DictionaryRef copyOf(const Dictionary& d) {
+    auto c = Dictionary::create();
+    for (const auto& [k, v] : d) c->set(k, v);
+    return c;
 }
 
 }  // namespace
 
 PrintDialog::PrintDialog(print::PrintSession& session, const PrinterDescription& printer,
                          std::vector<std::unique_ptr<Extension>>& extensions)
-    : session_(session), printer_(printer), extensions_(extensions) {}
+    : session_(session), printer_(printer), extensions_(extensions), standard_(makeStandardPanes(printer)) {}
 
 PrintDialog::~PrintDialog() {
     handlers_.clear();
+    standard_.clear();
     if (window_ && ui::Application::shared().contains(window_)) ui::Application::shared().disposeWindow(window_);
 }
 
 Control* PrintDialog::control(std::int32_t id) const { return window_->findControl({kDialogSignature, id}); }
 
-Extension* PrintDialog::extensionAt(int paneIndex) const {
-    int e = paneIndex - 2;  // pane 1 is Copies & Pages
-    return e >= 0 && e < int(extensions_.size()) ? extensions_[std::size_t(e)].get() : nullptr;
+PrintDialog::Pane* PrintDialog::paneAt(int index) {
+    return index >= 1 && index <= int(panes_.size()) ? &panes_[std::size_t(index - 1)] : nullptr;
 }
 
 std::vector<std::string> PrintDialog::paneTitles() const {
-    std::vector<std::string> titles{kCopiesPaneTitle};
+    std::vector<std::string> titles;
+    if (!panes_.empty()) {
+        for (const auto& p : panes_) titles.push_back(p.title);
+        return titles;
+    }
+    // Before the window is built: the same order build() gives.
+    for (const auto& s : standard_)
+        if (s->title() != kPrinterOptionsPaneTitle) titles.push_back(s->title());
     for (const auto& e : extensions_) titles.push_back(e->title());
+    for (const auto& s : standard_)
+        if (s->title() == kPrinterOptionsPaneTitle) titles.push_back(s->title());
     titles.emplace_back(kSummaryPaneTitle);
     return titles;
 }
@@ -114,27 +119,23 @@ void PrintDialog::build() {
     window_->setTitle("Print");
     Control& root = window_->root();
 
+    // The pane selector comes first, so that it is first in the keyboard's order.
+    Control* selector = ui::createControl(root, ControlKind::PopupButton, {kDialogSignature, kPaneSelector},
+                                          Rect::fromSize(kMargin, 34, 260, 22));
     Control* name = ui::createControl(root, ControlKind::StaticText, {kDialogSignature, kPrinterName},
                                       Rect::fromSize(kMargin, 12, paneWidth, 18));
     name->setText("Printer: " + session_.currentPrinter().name +
                   (printer_.makeAndModel.empty() ? "" : " (" + printer_.makeAndModel + ")"));
 
-    Control* selector = ui::createControl(root, ControlKind::PopupButton, {kDialogSignature, kPaneSelector},
-                                          Rect::fromSize(kMargin, 34, 260, 22));
-    auto menu = ui::Menu::create("Panes");
-    for (const auto& title : paneTitles()) {
-        ui::MenuItem item;
-        item.title = title;
-        item.value = menu->count() + 1;
-        menu->append(std::move(item));
-    }
-    selector->setMenu(menu);
-    selector->setMaximum(menu->count());
-
     const Rect paneFrame = Rect::fromSize(kMargin, kHeaderHeight, paneWidth, paneHeight);
-    Control* copies = ui::createControl(root, ControlKind::UserPane, {kDialogSignature, kCopiesPane}, paneFrame);
-    buildCopiesPane(*copies);
-    panes_.push_back(copies);
+    auto addStandard = [&](StandardPane& s) {
+        std::int32_t id = s.title() == kCopiesPaneTitle ? kCopiesPane : s.title() == kPaperPaneTitle ? kPaperPane : kOptionsPane;
+        Control* pane = ui::createControl(root, ControlKind::UserPane, {kDialogSignature, id}, paneFrame);
+        s.build(*pane);
+        panes_.push_back({s.title(), pane, &s, nullptr, nullptr});
+    };
+    for (auto& s : standard_)
+        if (s->title() != kPrinterOptionsPaneTitle) addStandard(*s);
     for (std::size_t i = 0; i < extensions_.size(); ++i) {
         std::uint32_t w = std::min<std::uint32_t>(extensions_[i]->maxWidth(), std::uint32_t(paneWidth));
         std::uint32_t h = std::min<std::uint32_t>(extensions_[i]->maxHeight(), std::uint32_t(paneHeight));
@@ -144,13 +145,23 @@ void PrintDialog::build() {
                                           {kDialogSignature, kExtensionPaneBase + std::int32_t(i) + 1},
                                           Rect::fromSize(kMargin + (paneWidth - paneW) / 2, kHeaderHeight, paneW,
                                                          h ? int(h) : paneHeight));
-        panes_.push_back(pane);
+        panes_.push_back({extensions_[i]->title(), pane, nullptr, extensions_[i].get(), nullptr});
     }
+    for (auto& s : standard_)
+        if (s->title() == kPrinterOptionsPaneTitle) addStandard(*s);
     Control* summary = ui::createControl(root, ControlKind::UserPane, {kDialogSignature, kSummaryPane}, paneFrame);
     ui::createControl(*summary, ControlKind::ScrollingTextView, {kDialogSignature, kSummaryText},
-                      Rect::fromSize(0, 0, paneWidth, paneHeight));
-    panes_.push_back(summary);
-    for (Control* p : panes_) p->setVisible(false, false);
+                      Rect::fromSize(0, 0, paneWidth, paneHeight - kDetailsHeight));
+    Control* details = ui::createControl(*summary, ControlKind::CheckBox, {kDialogSignature, kSummaryDetails},
+                                         Rect::fromSize(0, paneHeight - kDetailsHeight + 6, 160, 20));
+    details->setTitle("Show Details");
+    details->setMaximum(1);
+    panes_.push_back({kSummaryPaneTitle, summary, nullptr, nullptr, nullptr});
+    for (auto& p : panes_) p.control->setVisible(false, false);
+
+    std::vector<std::string> titles;
+    for (const auto& p : panes_) titles.push_back(p.title);
+    setPopupTitles(*selector, titles);
 
     int buttonsTop = height - kFooterHeight + 14;
     Control* cancel = ui::createControl(root, ControlKind::PushButton, {kDialogSignature, kCancelButton},
@@ -186,76 +197,39 @@ void PrintDialog::build() {
         }
         return noErr;
     }));
-}
-
-void PrintDialog::buildCopiesPane(Control& pane) {
-    Control* label = ui::createControl(pane, ControlKind::StaticText, {kDialogSignature, kCopiesLabel}, Rect::fromSize(0, 6, 70, 18));
-    label->setText("Copies:");
-    Control* field = ui::createControl(pane, ControlKind::EditText, {kDialogSignature, kCopiesField}, Rect::fromSize(76, 4, 60, 22));
-    field->setText("1");
-    auto* arrows = dynamic_cast<ui::LittleArrows*>(
-        ui::createControl(pane, ControlKind::LittleArrows, {kDialogSignature, kCopiesArrows}, Rect::fromSize(140, 2, 16, 26)));
-    arrows->setMinimum(1);
-    arrows->setMaximum(kMaxCopies);
-    arrows->setValue(1);
-
-    Control* group = ui::createControl(pane, ControlKind::RadioGroup, {kDialogSignature, kPagesGroup}, Rect::fromSize(0, 40, 360, 60));
-    Control* all = ui::createControl(*group, ControlKind::RadioButton, {kDialogSignature, kPagesAll}, Rect::fromSize(0, 0, 120, 20));
-    all->setTitle("All pages");
-    Control* range = ui::createControl(*group, ControlKind::RadioButton, {kDialogSignature, kPagesRange}, Rect::fromSize(0, 28, 64, 20));
-    range->setTitle("From:");
-    group->setValue(1);
-    Control* from = ui::createControl(pane, ControlKind::EditText, {kDialogSignature, kFromField}, Rect::fromSize(70, 66, 50, 22));
-    Control* to_label = ui::createControl(pane, ControlKind::StaticText, {kDialogSignature, kToLabel}, Rect::fromSize(126, 68, 24, 18));
-    to_label->setText("to:");
-    Control* to = ui::createControl(pane, ControlKind::EditText, {kDialogSignature, kToField}, Rect::fromSize(154, 66, 50, 22));
-    from->setText("1");
-    to->setText("1");
-    from->setEnabled(false);
-    to->setEnabled(false);
-
-    // Number fields take digits and deletions only.
-    auto digitsOnly = [](ui::Event& e) {
-        for (unsigned char c : e.text)
-            if (!(c >= '0' && c <= '9') && c != '\b' && c != 0x7F) return noErr;  // refused
-        return eventNotHandledErr;
-    };
-    for (Control* f : {field, from, to})
-        handlers_.push_back(f->installHandler({ui::kEventTextInputUnicodeForKeyEvent}, digitsOnly));
-    // Arrows and field show the same count.
-    handlers_.push_back(arrows->installHandler({ui::kEventControlHit}, [field, arrows](ui::Event& e) {
-        OSStatus st = e.callNext();  // the arrows step first
-        field->setText(std::to_string(arrows->value()));
+    handlers_.push_back(details->installHandler({ui::kEventControlHit}, [this, details](ui::Event& e) {
+        OSStatus st = e.callNext();  // the box toggles first
+        ard::UpdateSummaryTextView(control(kSummaryText), summaryText(details->value() == 1));
         return st;
-    }));
-    handlers_.push_back(field->installHandler({ui::kEventTextDidChange}, [field, arrows](ui::Event&) {
-        if (auto n = parseCount(field->text()); n && *n >= 1 && *n <= kMaxCopies) arrows->setValue(*n);
-        return eventNotHandledErr;
-    }));
-    handlers_.push_back(group->installHandler({ui::kEventControlHit}, [group, from, to](ui::Event&) {
-        bool ranged = group->value() == 2;
-        from->setEnabled(ranged);
-        to->setEnabled(ranged);
-        return noErr;
     }));
 }
 
 bool PrintDialog::open(const std::string& initialPane, std::string& error) {
     for (auto& e : extensions_) e->prologue();
     build();
-    for (std::size_t i = 0; i < extensions_.size(); ++i) {
-        Control& pane = *panes_[i + 1];
-        if (extensions_[i]->initialize(pane, session_) != noErr) {
-            Control* note = ui::createControl(pane, ControlKind::StaticText,
-                                              {kDialogSignature, kUnavailableTextBase + std::int32_t(i) + 1},
-                                              Rect::fromSize(0, 0, pane.frame().width(), 40));
-            note->setText(extensions_[i]->title() + " is unavailable (status " +
-                          std::to_string(extensions_[i]->initializeStatus()) + ").");
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+        Pane& p = panes_[i];
+        if (!p.extension) continue;
+        if (p.extension->initialize(*p.control, session_) != noErr) {
+            std::int32_t number = p.control->id().id - kExtensionPaneBase;
+            Control* note = ui::createControl(*p.control, ControlKind::StaticText,
+                                              {kDialogSignature, kUnavailableTextBase + number},
+                                              Rect::fromSize(0, 0, p.control->frame().width(), 40));
+            note->setText(p.extension->title() + " is unavailable (status " +
+                          std::to_string(p.extension->initializeStatus()) + ").");
         }
+        p.lastSeen = copyOf(*session_.printSettings()->ppdDict());
     }
-    readCopiesFromTicket();
+    // Every standard pane shows the ticket from the start, for the Summary too.
+    for (auto& p : panes_)
+        if (p.standard) p.standard->read(session_);
     auto titles = paneTitles();
-    int start = extensions_.empty() ? 1 : 2;
+    int start = 1;
+    for (std::size_t i = 0; i < panes_.size(); ++i)
+        if (panes_[i].extension) {
+            start = int(i) + 1;
+            break;
+        }
     if (!initialPane.empty()) {
         auto it = std::find(titles.begin(), titles.end(), initialPane);
         if (it == titles.end()) {
@@ -286,47 +260,78 @@ bool PrintDialog::choosePane(const std::string& title, std::string& error) {
     return true;
 }
 
-void PrintDialog::leavePane(int index) {
-    if (index < 1) return;
-    if (Extension* e = extensionAt(index); e && e->available()) {
-        e->sync(session_, false);
-        e->close();
-    } else if (index == 1) {
-        writeCopiesToTicket(nullptr);
+void PrintDialog::syncPane(Pane& p, bool reinitialize) {
+    if (p.standard) {
+        if (reinitialize) p.standard->read(session_);
+        else p.standard->write(session_);
+    } else if (p.extension && p.extension->available()) {
+        p.extension->sync(session_, reinitialize);
+        p.lastSeen = copyOf(*session_.printSettings()->ppdDict());
     }
-    panes_[std::size_t(index - 1)]->setVisible(false);
+}
+
+void PrintDialog::leavePane(int index) {
+    Pane* p = paneAt(index);
+    if (!p) return;
+    syncPane(*p, false);
+    if (p->extension && p->extension->available()) p->extension->close();
+    p->control->setVisible(false);
 }
 
 void PrintDialog::showPane(int index) {
     current_ = index;
+    Pane& p = *paneAt(index);
     Control* selector = control(kPaneSelector);
     if (selector->value() != index) selector->setValue(index);
-    if (index == int(panes_.size())) ard::UpdateSummaryTextView(control(kSummaryText), summaryText());
-    panes_[std::size_t(index - 1)]->setVisible(true);
-    if (Extension* e = extensionAt(index); e && e->available()) {
-        e->open();
-        e->sync(session_, true);
+    if (p.control->id().id == kSummaryPane)
+        ard::UpdateSummaryTextView(control(kSummaryText), summaryText(control(kSummaryDetails)->value() == 1));
+    if (p.standard) syncPane(p, true);
+    p.control->setVisible(true);
+    if (p.extension && p.extension->available()) {
+        p.extension->open();
+        syncPane(p, true);
     }
+    if (p.standard && p.standard->firstControl()) window_->setFocus(p.standard->firstControl());
 }
 
 void PrintDialog::syncAll() {
-    // The pane a person is looking at writes last, so its settings win where they overlap.
-    Extension* current = extensionAt(current_);
-    for (auto& e : extensions_)
-        if (e.get() != current && e->available()) e->sync(session_, false);
-    if (current && current->available()) current->sync(session_, false);
-    writeCopiesToTicket(nullptr);
+    Pane* current = paneAt(current_);
+    Dictionary& choices = *session_.printSettings()->ppdDict();
+    for (auto& p : panes_) {
+        if (&p == current || !p.extension || !p.extension->available()) continue;
+        DictionaryRef before = copyOf(choices);
+        p.extension->sync(session_, false);
+        // A choice the extension writes back as it last saw it, where another pane changed
+        // it since, is the other pane's.
+        for (const auto& [keyword, now] : *before) {
+            const Value* seen = p.lastSeen ? p.lastSeen->get(keyword) : nullptr;
+            std::string defaultChoice;
+            for (const auto& o : printer_.options)
+                if (o.keyword == keyword) defaultChoice = o.defaultChoice;
+            const Value stale = seen ? *seen : Value(defaultChoice);
+            const Value* written = choices.get(keyword);
+            if (written && *written == stale && !(now == stale)) choices.set(keyword, now);
+        }
+        p.lastSeen = copyOf(choices);
+    }
+    if (current) syncPane(*current, false);
 }
 
 OSStatus PrintDialog::acceptPrint() {
-    std::string problem;
-    if (!writeCopiesToTicket(&problem)) {
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+        Pane& p = panes_[i];
+        std::string problem;
+        Control* field = nullptr;
+        if (!p.standard || p.standard->check(problem, field)) continue;
         ui::AlertRequest alert;
         alert.level = ui::AlertLevel::Caution;
         alert.title = "The print settings are not valid.";
         alert.message = problem;
         alert.buttons = {"OK"};
         ui::Application::shared().alert(alert);
+        // The keyboard goes back to what needs correcting.
+        if (current_ != int(i) + 1) choosePane(p.title, problem);
+        if (field) window_->setFocus(field);
         return kOKRefused;
     }
     // The job's ticket is complete before anything looks at the result.
@@ -344,76 +349,37 @@ void PrintDialog::setResult(Result r) {
 void PrintDialog::finish() {
     if (finished_) return;
     finished_ = true;
-    if (Extension* e = extensionAt(current_); e && e->isOpen()) e->close();
+    if (Pane* p = paneAt(current_); p && p->extension && p->extension->isOpen()) p->extension->close();
     OSStatus status = result_ == Result::Printed ? noErr : userCanceledErr;
     for (auto& e : extensions_) e->terminate(status);
     window_->hide();
 }
 
-void PrintDialog::readCopiesFromTicket() {
-    const print::Ticket& t = *session_.printSettings();
-    auto number = [&](const char* key) -> std::optional<std::int64_t> {
-        const Value* v = t.item(key);
-        return v ? v->toInt64() : std::nullopt;
-    };
-    if (auto copies = number(kCopiesKey); copies && *copies >= 1 && *copies <= kMaxCopies) {
-        control(kCopiesField)->setText(std::to_string(*copies));
-        control(kCopiesArrows)->setValue(std::int32_t(*copies));
-    }
-    auto first = number(kFirstPageKey), last = number(kLastPageKey);
-    if (first && last && *first >= 1 && *last >= *first && *last < INT32_MAX) {
-        control(kPagesGroup)->setValue(2);
-        control(kFromField)->setText(std::to_string(*first));
-        control(kToField)->setText(std::to_string(*last));
-        control(kFromField)->setEnabled(true);
-        control(kToField)->setEnabled(true);
-    }
-}
-
-bool PrintDialog::writeCopiesToTicket(std::string* problem) {
-    print::Ticket& t = *session_.printSettings();
-    auto copies = parseCount(control(kCopiesField)->text());
-    if (!copies || *copies < 1 || *copies > kMaxCopies) {
-        if (problem) *problem = "Copies must be a number from 1 to " + std::to_string(kMaxCopies) + ".";
-        return false;
-    }
-    if (control(kPagesGroup)->value() == 2) {
-        auto first = parseCount(control(kFromField)->text());
-        auto last = parseCount(control(kToField)->text());
-        if (!first || !last || *first < 1 || *last < *first) {
-            if (problem) *problem = "The page range must run from a page to the same or a later page.";
-            return false;
-        }
-        print::PMTicketSetSInt32(t, kHostClient, kFirstPageKey, *first);
-        print::PMTicketSetSInt32(t, kHostClient, kLastPageKey, *last);
-    } else {
-        t.releaseItem(kFirstPageKey);
-        t.releaseItem(kLastPageKey);
-    }
-    print::PMTicketSetSInt32(t, kHostClient, kCopiesKey, *copies);
-    return true;
-}
-
-std::string PrintDialog::summaryText() {
+std::string PrintDialog::summaryText(bool details) {
     std::string text;
-    for (auto& e : extensions_) {
-        if (!e->available()) {
-            text += e->title() + ": unavailable (status " + std::to_string(e->initializeStatus()) + ")\n";
-            continue;
-        }
+    for (auto& p : panes_) {
+        if (p.control->id().id == kSummaryPane) continue;
         std::vector<SummaryLine> lines;
-        e->summary(lines);
-        for (const auto& l : lines) text += l.title + ": " + l.text + "\n";
+        if (p.standard) {
+            // A pane that is not shown may show what another pane changed since.
+            if (&p != paneAt(current_) && p.standard->sharesChoices()) p.standard->read(session_);
+            p.standard->summary(lines);
+        } else if (p.extension && !p.extension->available()) {
+            lines.push_back({"Unavailable", "status " + std::to_string(p.extension->initializeStatus())});
+        } else if (p.extension) {
+            p.extension->summary(lines);
+        }
+        if (lines.empty()) continue;
+        text += std::string(text.empty() ? "" : "\n") + p.title + "\n";
+        for (const auto& l : lines) text += "  " + l.title + ": " + l.text + "\n";
     }
+    if (!details) return text;
     const print::Ticket& t = *session_.printSettings();
     if (!t.ppdDict()->empty()) {
-        text += std::string(text.empty() ? "" : "\n") + "Printer options\n";
+        text += std::string(text.empty() ? "" : "\n") + "PPD choices\n";
         for (const auto& [keyword, choice] : *t.ppdDict()) {
             std::string c = choice.string() ? *choice.string() : describeValue(choice, false);
-            std::string label = keyword;
-            for (const auto& o : printer_.options)
-                if (o.keyword == keyword) label = o.text;
-            text += "  " + label + ": " + choiceText(printer_, keyword, c) + " (" + keyword + "=" + c + ")\n";
+            text += "  " + keyword + "=" + c + " (" + choiceText(printer_, keyword, c) + ")\n";
         }
     }
     if (!t.items().empty()) {

@@ -28,16 +28,27 @@ namespace ard::host {
 // Control IDs of the dialog (signature 'Hdlg').
 inline constexpr FourCC kDialogSignature{"Hdlg"};
 enum DialogControl : std::int32_t {
-    kPrinterName = 1, kPaneSelector = 2, kPrintButton = 3, kCancelButton = 4,
+    kPrinterName = 1, kPaneSelector = 2, kPrintButton = 3, kCancelButton = 4, kPaneLabel = 5,
+    // Copies & Pages
     kCopiesPane = 10, kCopiesLabel = 11, kCopiesField = 12, kCopiesArrows = 13, kPagesGroup = 14,
-    kPagesAll = 15, kPagesRange = 16, kFromField = 17, kToLabel = 18, kToField = 19,
-    kSummaryPane = 20, kSummaryText = 21,
+    kPagesAll = 15, kPagesRange = 16, kPageListField = 17, kCollateBox = 18, kReverseBox = 19,
+    kPagesLabel = 30, kPageListHint = 31, kPageSetLabel = 32, kPageSetPopup = 33, kOrientationLabel = 34,
+    kOrientationPopup = 35,
+    // Summary
+    kSummaryPane = 20, kSummaryText = 21, kSummaryDetails = 22,
+    // Paper: a label and a control per option, from 41
+    kPaperPane = 40, kPaperRowBase = 41,
+    // Printer Options: the group pop-up, a pane per group, a label and a control per option
+    kOptionsPane = 50, kOptionGroupLabel = 51, kOptionGroupPopup = 52, kOptionGroupPaneBase = 60,
+    kOptionRowBase = 1001,
     kExtensionPaneBase = 100,    // + extension number (from 1)
     kUnavailableTextBase = 200,  // + extension number, in an unavailable extension's pane
 };
 
 inline constexpr const char* kCopiesPaneTitle = "Copies & Pages";
 inline constexpr const char* kSummaryPaneTitle = "Summary";
+
+class StandardPane;
 
 class PrintDialog {
 public:
@@ -49,10 +60,9 @@ public:
     PrintDialog(const PrintDialog&) = delete;
     PrintDialog& operator=(const PrintDialog&) = delete;
 
-    // Builds the window, runs Prologue and Initialize of every extension, reads the
-    // Copies & Pages settings from the ticket and shows the window on initialPane (empty:
-    // the first extension the PPD names). false with a message when that pane does not
-    // exist.
+    // Builds the window, runs Prologue and Initialize of every extension, and shows the
+    // window on initialPane (empty: the first extension the PPD names, else the first
+    // pane), which reads the ticket. false with a message when that pane does not exist.
     bool open(const std::string& initialPane, std::string& error);
 
     ui::Window& window() const { return *window_; }
@@ -69,36 +79,48 @@ public:
     // Ends the dialog as Cancel would, without a person (a script that ran out).
     void cancel() { setResult(Result::Cancelled); }
 
-    // Every available extension writes the ticket (the shown one last); the Copies &
-    // Pages pane too. Print does this once every handler let 'ok  ' through.
+    // Every available extension writes the ticket, and the shown pane last. A pane that is
+    // not shown cannot have changed a PPD choice since it last synchronised, so its write
+    // never takes back a choice another pane made since. Print does this once every
+    // handler let 'ok  ' through.
     void syncAll();
     // After the dialog finished: closes the open pane, terminates every extension with
     // the dialog's status and hides the window. The ticket is as Print left it.
     void finish();
 
-    // The Summary pane's text as it would show now.
-    std::string summaryText();
+    // The Summary pane's text as it would show now: "Setting: Value" lines grouped by
+    // pane; with details, the ticket's items by key too (secrets masked).
+    std::string summaryText(bool details = false);
 
     const std::vector<std::unique_ptr<Extension>>& extensions() const { return extensions_; }
 
 private:
+    // One pane of the selector: a standard pane, an extension's or the Summary.
+    struct Pane {
+        std::string title;
+        ui::Control* control = nullptr;
+        StandardPane* standard = nullptr;
+        Extension* extension = nullptr;
+        // The PPD choices as the extension last synchronised with them.
+        DictionaryRef lastSeen;
+    };
     void build();
-    void buildCopiesPane(ui::Control& pane);
     void showPane(int index);
     void leavePane(int index);
+    // Sync: the ticket into the pane (reinitialize) or the pane into the ticket.
+    void syncPane(Pane& pane, bool reinitialize);
     // 'ok  ' that every extension let through: checks the host's own fields.
     OSStatus acceptPrint();
     void setResult(Result r);
-    void readCopiesFromTicket();
-    bool writeCopiesToTicket(std::string* problem);
-    Extension* extensionAt(int paneIndex) const;
+    Pane* paneAt(int index);
     ui::Control* control(std::int32_t id) const;
 
     print::PrintSession& session_;
     const PrinterDescription& printer_;
     std::vector<std::unique_ptr<Extension>>& extensions_;
+    std::vector<std::unique_ptr<StandardPane>> standard_;
     ui::Window* window_ = nullptr;
-    std::vector<ui::Control*> panes_;  // by pane index - 1
+    std::vector<Pane> panes_;  // by pane index - 1
     std::vector<ui::EventHandlerRef> handlers_;
     int current_ = 0;
     Result result_ = Result::Open;

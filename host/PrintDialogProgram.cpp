@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -10,11 +11,13 @@
 
 #include "common/ticket/JobTypePasscode.h"
 #include "host/CommandLine.h"
+#include "host/DocumentCheck.h"
 #include "host/Extension.h"
 #include "host/ExtensionSearch.h"
 #include "host/JobOutput.h"
 #include "host/PrintDialog.h"
 #include "host/PrinterDescription.h"
+#include "host/QueueDefaults.h"
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
 #include "host/Secrets.h"
@@ -81,8 +84,11 @@ struct Run {
     // and stray bytes are escaped (and script failures come scrubbed of secrets).
     int fail(int status, const std::string& message) {
         err << me << safeMessage(message) << "\n";
+        // A person who opened the dialog from a desktop sees why it did not open.
+        if (status == kExitBadInput && useQt && options.script.empty() && showError) showError(safeMessage(message));
         return status;
     }
+    std::function<void(const std::string&)> showError;
 };
 
 // A script is checked whole before anything opens.
@@ -138,9 +144,14 @@ Outcome openPrinterPhase(Run& run) {
     }
     run.printer = readPrinterDescription(ppdPath, error);
     if (!run.printer) return run.fail(kExitBadInput, error);
-    if (run.printer->extensions.empty())
-        return run.fail(kExitBadInput, (options.ppd.empty() ? "the PPD of queue " + run.queue : ppdPath) +
-                                           " names no dialog extensions (*APDialogExtension)");
+    return std::nullopt;
+}
+
+// The document must be there before a person fills in a dialog for it.
+Outcome checkDocumentPhase(Run& run) {
+    std::string error;
+    if (!run.options.document.empty() && !checkDocument(run.options.document, error))
+        return run.fail(kExitBadInput, error);
     return std::nullopt;
 }
 
@@ -161,10 +172,13 @@ Outcome loadExtensionsPhase(Run& run) {
             continue;
         }
         auto e = Extension::load(found.path, reporter, error);
-        if (!e) return run.fail(kExitBadInput, "extension " + found.bundle + " failed to load: " + error);
+        if (!e) {
+            // The dialog's own panes still serve the printer.
+            run.err << run.me << "extension " << found.bundle << " failed to load: " << error << "; skipped\n";
+            continue;
+        }
         run.extensions.push_back(std::move(e));
     }
-    if (run.extensions.empty()) return run.fail(kExitBadInput, "none of the extensions the PPD names was found");
     return std::nullopt;
 }
 
@@ -177,6 +191,13 @@ Outcome openSessionPhase(Run& run) {
         if (!settings) return run.fail(kExitBadInput, "--ticket-in: " + error);
     }
     run.session = makeSession(*run.printer, run.queue, run.options.orientation, settings);
+    // A queue's defaults and the person's own are where its job starts.
+    if (!run.options.printer.empty()) {
+        std::vector<PpdChoice> defaults;
+        std::string error;
+        if (!queueDefaultChoices(run.queue, run.printer->ppdPath, defaults, error)) return run.fail(kExitBadInput, error);
+        applyQueueDefaults(*run.session->printSettings(), defaults);
+    }
     return std::nullopt;
 }
 
@@ -185,7 +206,10 @@ Outcome startFrontEndPhase(Run& run, const FrontEndFactory& qt) {
     std::string error;
     if (qt) run.frontEnd = qt(error);
     else error = "this build has no Qt front end";
-    if (!run.frontEnd) return run.fail(kExitBadInput, "cannot start the Qt front end: " + error);
+    if (!run.frontEnd) {
+        run.showError = nullptr;  // there is no window to show it in
+        return run.fail(kExitBadInput, "cannot start the Qt front end: " + error);
+    }
     std::vector<std::string> helpFolders;
     for (const auto& e : run.extensions) helpFolders.push_back(e->bundle()->resourcesPath());
     run.frontEnd->setHelpFolders(std::move(helpFolders));
@@ -247,15 +271,16 @@ int writeOutputsPhase(Run& run) {
                         jobType->contains(kSecurePrintPasswordKey);
     if (!options.ticketOut.empty() && !print::saveTicket(ticket, options.ticketOut, &error, secret ? 0600 : 0644))
         return run.fail(kExitOutputFailed, "--ticket-out: " + error);
+    const print::Ticket* pageFormat = run.session->pageFormat().get();
     if (options.lp) {
         bool masked = false;
-        run.out << lpCommandLine(run.queue, ticket, options.document, &masked) << "\n";
+        run.out << lpCommandLine(run.queue, ticket, options.document, &masked, pageFormat) << "\n";
         if (masked)
             run.err << "printdialog: the job's passcode is not shown in the lp line (job-password=…); "
                        "--submit hands it to CUPS\n";
     }
     if (options.submit) {
-        int job = submitJob(run.queue, ticket, options.document, error);
+        int job = submitJob(run.queue, ticket, options.document, error, pageFormat);
         if (job <= 0) return run.fail(kExitOutputFailed, error);
         run.out << "request id is " << run.queue << "-" << job << "\n";
     }
@@ -277,7 +302,13 @@ int runPrintDialog(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     Run run{options, out, err};
-    for (auto phase : {chooseLocalePhase, readScriptPhase, chooseFrontEndPhase, openPrinterPhase, loadExtensionsPhase, openSessionPhase})
+    run.showError = [&run, &qt](const std::string& message) {
+        std::string error;
+        if (!run.frontEnd && qt) run.frontEnd = qt(error);
+        if (run.frontEnd) run.frontEnd->showError("The print dialog cannot open.", message);
+    };
+    for (auto phase : {chooseLocalePhase, readScriptPhase, chooseFrontEndPhase, openPrinterPhase, checkDocumentPhase,
+                       loadExtensionsPhase, openSessionPhase})
         if (Outcome end = phase(run)) return *end;
     if (Outcome end = startFrontEndPhase(run, qt)) return *end;
     Outcome end = runDialogPhase(run);

@@ -34,6 +34,8 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
         error = path + ": not a valid PPD file (" + ppdErrorString(status) + " on line " + std::to_string(line) + ")";
         return std::nullopt;
     }
+    // The texts in the person's language where the PPD translates them.
+    ppdLocalize(ppd.get());
     PrinterDescription d;
     d.ppdPath = path;
     d.ppd = ppd.shared();
@@ -55,6 +57,11 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
         for (int o = 0; o < group.num_options; ++o) {
             const ppd_option_t& option = group.options[o];
             PpdOptionText text{option.keyword, *option.text ? option.text : option.keyword, option.defchoice, {}};
+            text.kind = option.ui == PPD_UI_BOOLEAN    ? PpdOptionText::Kind::Boolean
+                        : option.ui == PPD_UI_PICKMANY ? PpdOptionText::Kind::PickMany
+                                                       : PpdOptionText::Kind::PickOne;
+            text.group = group.name;
+            text.groupText = *group.text ? group.text : group.name;
             for (int c = 0; c < option.num_choices; ++c)
                 text.choices.push_back({option.choices[c].choice,
                                         *option.choices[c].text ? option.choices[c].text : option.choices[c].choice});

@@ -15,9 +15,12 @@ struct PpdChoiceText {
     std::string keyword, text;
 };
 struct PpdOptionText {
+    enum class Kind { PickOne, Boolean, PickMany };
     std::string keyword, text;
     std::string defaultChoice;
     std::vector<PpdChoiceText> choices;
+    Kind kind = Kind::PickOne;
+    std::string group, groupText;  // the group's keyword and text ("InstallableOptions")
 };
 
 struct PrinterDescription {

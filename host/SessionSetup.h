@@ -18,6 +18,12 @@ inline constexpr const char* kHostClient = "org.ardenta.printdialog";
 inline constexpr const char* kCopiesKey = "com.apple.print.PrintSettings.PMCopies";
 inline constexpr const char* kFirstPageKey = "com.apple.print.PrintSettings.PMFirstPage";
 inline constexpr const char* kLastPageKey = "com.apple.print.PrintSettings.PMLastPage";
+inline constexpr const char* kCollateKey = "com.apple.print.PrintSettings.PMCollate";
+// The host's own: pages in reverse order (boolean), "odd" or "even" pages only, and the
+// page list in CUPS's syntax ("1-3,7,10-").
+inline constexpr const char* kReverseOrderKey = "org.ardenta.printdialog.ReverseOrder";
+inline constexpr const char* kPageSetKey = "org.ardenta.printdialog.PageSet";
+inline constexpr const char* kPageRangesKey = "org.ardenta.printdialog.PageRanges";
 
 // printerName: the CUPS queue, or the name the host gives a printer known only by its PPD.
 std::unique_ptr<print::PrintSession> makeSession(const PrinterDescription& printer, const std::string& printerName,

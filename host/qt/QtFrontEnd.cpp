@@ -337,6 +337,12 @@ int QtFrontEnd::alert(const ui::AlertRequest& r) {
 
 void QtFrontEnd::beep() { QApplication::beep(); }
 
+void QtFrontEnd::showError(const std::string& title, const std::string& message) {
+    QMessageBox box(QMessageBox::Critical, q("Print"), q(title), QMessageBox::Ok);
+    box.setInformativeText(q(message));
+    box.exec();
+}
+
 OSStatus QtFrontEnd::openHelp(const std::string& book, const std::string& page, const std::string& anchor) {
     // Help books are folders of HTML pages in a bundle's resources, per language.
     std::string relative = page.empty() ? "index.html" : page;
@@ -397,6 +403,7 @@ public:
     void detach() override { frontEnd_.detach(); }
     void run(PrintDialog& dialog) override { frontEnd_.run(dialog); }
     void setHelpFolders(std::vector<std::string> folders) override { frontEnd_.setHelpFolders(std::move(folders)); }
+    void showError(const std::string& title, const std::string& message) override { frontEnd_.showError(title, message); }
     bool screenshot(ui::Window& window, const std::string& path, std::string& error) override {
         return frontEnd_.screenshot(window, path, error);
     }

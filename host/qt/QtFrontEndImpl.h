@@ -27,6 +27,7 @@ public:
     void run(PrintDialog& dialog) override;
     bool screenshot(ui::Window& window, const std::string& path, std::string& error) override;
     void setHelpFolders(std::vector<std::string> folders) override { helpFolders_ = std::move(folders); }
+    void showError(const std::string& title, const std::string& message) override;
 
     // The widget showing a control or window (nullptr when none).
     QWidget* widgetFor(const ui::Control& control) const;

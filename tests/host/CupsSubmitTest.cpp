@@ -180,3 +180,71 @@ TEST(CupsSubmit, JobCarriesNamePasscodeAccountingAndSides) {
         if (!log.empty()) EXPECT_NE(log.find("job-password octetString '424242'"), std::string::npos);
     }
 }
+
+namespace {
+
+// An attribute of any type as IPP writes it ("1-2,4-4", "landscape").
+std::string attributeText(ipp_t* response, const char* name) {
+    ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO);
+    if (!a) return "<absent>";
+    char buffer[256];
+    ippAttributeString(a, buffer, sizeof buffer);
+    return buffer;
+}
+
+}  // namespace
+
+// What the dialog's own panes chose reaches the job: copies, collate, output order, the
+// page list, odd or even pages, the orientation and a Paper choice.
+TEST(CupsSubmit, StandardPanesReachTheJob) {
+    if (!std::getenv("CUPS_SERVER") && !cupsdInstalled())
+        GTEST_SKIP() << "cupsd is not installed: no private CUPS scheduler for the submit test";
+    PrivateScheduler scheduler;
+    std::string error;
+    ASSERT_TRUE(scheduler.start(error)) << error;
+
+    std::string out;
+    int job = submitSample(scheduler.queue(), "RoundTrip.ticket.plist", "submit-standard-panes.txt", "", out);
+    ASSERT_GT(job, 0) << out;
+    auto response = jobAttributes(job);
+    ASSERT_TRUE(response) << cupsLastErrorString();
+    const std::pair<const char*, const char*> expected[] = {
+        {"copies", "2"},      {"collate", "false"}, {"outputorder", "reverse"}, {"page-ranges", "1-2,4-4"},
+        {"page-set", "even"}, {"orientation-requested", "landscape"},       {"Duplex", "DuplexTumble"},
+    };
+    for (const auto& [name, value] : expected) EXPECT_EQ(attributeText(response.get(), name), value) << name;
+}
+
+// A queue's defaults (lpadmin -o) and the person's own (lpoptions) are the ticket's PPD
+// choices before any pane reads them, and the job carries them.
+TEST(CupsSubmit, QueueAndPersonalDefaultsAreTheStartingPoint) {
+    if (!std::getenv("CUPS_SERVER") && !cupsdInstalled())
+        GTEST_SKIP() << "cupsd is not installed: no private CUPS scheduler for the queue-defaults test";
+    PrivateScheduler scheduler;
+    std::string error;
+    ASSERT_TRUE(scheduler.start(error)) << error;
+
+    const std::string queue = "ArdentaQueueDefaults";
+    int status = 0;
+    std::string out = run("lpadmin -p " + queue + " -E -v file:///dev/null -P " + kSource +
+                              "/examples/ppd/Ardenta7110.ppd -o TROutputMode=HighQuality 2>&1",
+                          status);
+    ASSERT_EQ(status, 0) << out;
+    // The person's defaults, in a home of the test's own.
+    const std::string home = ::testing::TempDir() + "queue-defaults-home";
+    const std::string lpoptions = home + "/.cups/lpoptions";
+    run("mkdir -p " + home + "/.cups", status);
+    FILE* f = std::fopen(lpoptions.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fprintf(f, "Dest %s TRImageQuality=Lighten3 sides=two-sided-long-edge\n", queue.c_str());
+    std::fclose(f);
+
+    std::string command = "HOME=" + home + " " + PRINTDIALOG_PATH + " --printer " + queue + " --script " + kSource +
+                          "/tests/host/fixtures/queue-defaults.txt --lp";
+    out = run(command + " 2>&1", status);
+    EXPECT_EQ(status, 0) << command << "\n" << out;
+    for (const char* option : {"-o TROutputMode=HighQuality", "-o TRImageQuality=Lighten3", "-o Duplex=DuplexNoTumble"})
+        EXPECT_NE(out.find(option), std::string::npos) << option << " missing in " << out;
+    run("lpadmin -x " + queue, status);
+    std::remove(lpoptions.c_str());
+}

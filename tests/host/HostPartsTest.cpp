@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "host/CommandLine.h"
+#include "host/DocumentCheck.h"
 #include "host/Extension.h"
 #include "host/ExtensionSearch.h"
 #include "host/JobOutput.h"
+#include "host/PageList.h"
 #include "host/PrinterDescription.h"
 #include "host/ProtocolCheck.h"
 #include "host/SessionSetup.h"
@@ -245,4 +247,65 @@ TEST(JobOutput, OptionsAndLpLine) {
     EXPECT_EQ(shellQuote("it's"), "'it'\\''s'");
     EXPECT_EQ(shellQuote(""), "''");
     EXPECT_EQ(shellQuote("$(rm -rf /)"), "'$(rm -rf /)'");
+}
+
+TEST(PageList, CupsSyntaxParsesAndWritesBack) {
+    struct Case {
+        const char* text;
+        std::optional<std::vector<PageSpan>> spans;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"1-3,7,10-", std::vector<PageSpan>{{1, 3}, {7, 7}, {10, 0}}, "1-3,7,10-"},
+        {" 2 - 5 , 9 ", std::vector<PageSpan>{{2, 5}, {9, 9}}, "2-5,9"},
+        {"4-4", std::vector<PageSpan>{{4, 4}}, "4"},
+        {"", std::nullopt, ""},
+        {"0", std::nullopt, ""},
+        {"3-1", std::nullopt, ""},
+        {"1,", std::nullopt, ""},
+        {",1", std::nullopt, ""},
+        {"1--2", std::nullopt, ""},
+        {"1-2-3", std::nullopt, ""},
+        {"1000000", std::nullopt, ""},
+        {"a", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        auto spans = parsePageList(c.text);
+        EXPECT_EQ(spans, c.spans) << c.text;
+        if (spans) EXPECT_EQ(formatPageList(*spans), c.written) << c.text;
+    }
+}
+
+TEST(JobOutput, StandardPaneSettingsBecomeJobOptions) {
+    auto t = print::Ticket::create();
+    auto pageFormat = print::Ticket::create();
+    print::PMTicketSetSInt32(*t, kHostClient, kFirstPageKey, 1);
+    print::PMTicketSetSInt32(*t, kHostClient, kLastPageKey, INT32_MAX);
+    print::PMTicketSetCFString(*t, kHostClient, kPageRangesKey, "1-3,10-");
+    print::PMTicketSetCFBoolean(*t, kHostClient, kCollateKey, false);
+    print::PMTicketSetCFBoolean(*t, kHostClient, kReverseOrderKey, true);
+    print::PMTicketSetCFString(*t, kHostClient, kPageSetKey, "odd");
+    print::PMTicketSetSInt32(*pageFormat, kHostClient, print::kPageOrientation, 4);
+    EXPECT_EQ(lpCommandLine("Desk", *t, "", nullptr, pageFormat.get()),
+              "lp -d Desk -P 1-3,10- -o collate=false -o outputorder=reverse -o page-set=odd -o orientation-requested=5");
+    // The defaults add nothing: collated, normal order, every page, portrait.
+    print::PMTicketSetCFBoolean(*t, kHostClient, kCollateKey, true);
+    t->releaseItem(kReverseOrderKey);
+    t->releaseItem(kPageSetKey);
+    t->releaseItem(kPageRangesKey);
+    t->releaseItem(kFirstPageKey);
+    t->releaseItem(kLastPageKey);
+    print::PMTicketSetSInt32(*pageFormat, kHostClient, print::kPageOrientation, 1);
+    EXPECT_EQ(lpCommandLine("Desk", *t, "", nullptr, pageFormat.get()), "lp -d Desk");
+}
+
+TEST(DocumentCheck, OnlyAReadableRegularFileIsADocument) {
+    std::string error;
+    EXPECT_TRUE(checkDocument(ARD_SOURCE_DIR "/examples/documents/sample.pdf", error)) << error;
+    EXPECT_FALSE(checkDocument(ARD_SOURCE_DIR "/examples/documents/none.pdf", error));
+    EXPECT_NE(error.find("none.pdf: no such document"), std::string::npos) << error;
+    EXPECT_FALSE(checkDocument(ARD_SOURCE_DIR "/examples", error));
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+    EXPECT_FALSE(checkDocument("/dev/null", error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }

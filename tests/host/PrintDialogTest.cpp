@@ -7,6 +7,7 @@
 #include "host/PrinterDescription.h"
 #include "host/SessionSetup.h"
 #include "platform/print/TicketFile.h"
+#include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 
 using namespace ard;
@@ -32,18 +33,29 @@ TEST(PrintDialog, SummaryShowsChoicesAndItemsWithSecretsMasked) {
     {
         PrintDialog dialog(*session, *printer, extensions);
         ASSERT_TRUE(dialog.open("Summary", error)) << error;
-        EXPECT_EQ(dialog.currentPane(), 4);
-        EXPECT_EQ(dialog.paneTitles().size(), 4u);
+        EXPECT_EQ(dialog.currentPane(), 6);
+        EXPECT_EQ(dialog.paneTitles(), (std::vector<std::string>{"Copies & Pages", "Paper", extensions[0]->title(),
+                                                                 extensions[1]->title(), "Printer Options", "Summary"}));
+        // What a person reads: settings by pane in the panes' own words, no internal keys.
         std::string summary = dialog.summaryText();
-        EXPECT_NE(summary.find("Printer options"), std::string::npos) << summary;
-        EXPECT_NE(summary.find("TRFold=BiFold"), std::string::npos) << summary;
-        EXPECT_NE(summary.find("com.apple.print.PrintSettings.PMCopies = 2"), std::string::npos) << summary;
-        EXPECT_NE(summary.find("Passcode = ********"), std::string::npos) << summary;
-        EXPECT_NE(summary.find("com.tarvo.Act.UP = ********"), std::string::npos) << summary;
-        EXPECT_EQ(summary.find("s3cret"), std::string::npos) << summary;
-        EXPECT_EQ(summary.find("9876"), std::string::npos) << summary;
-        // The summary pane's view shows the same text.
-        EXPECT_EQ(dialog.window().findControl({kDialogSignature, kSummaryText})->text(), summary);
+        EXPECT_NE(summary.find("Copies & Pages\n  Copies: 2\n"), std::string::npos) << summary;
+        EXPECT_NE(summary.find("Printer Options\n  Folding: Bi-Fold\n"), std::string::npos) << summary;
+        EXPECT_NE(summary.find("  Page Size: US Letter\n"), std::string::npos) << summary;
+        for (const char* internal : {"com.apple.print", "com.tarvo", "ClientInformation", "TRFold", "s3cret", "9876"})
+            EXPECT_EQ(summary.find(internal), std::string::npos) << internal << " in\n" << summary;
+        // The details: keys and items, secrets masked even there.
+        std::string details = dialog.summaryText(true);
+        EXPECT_NE(details.find("TRFold=BiFold"), std::string::npos) << details;
+        EXPECT_NE(details.find("com.apple.print.PrintSettings.PMCopies = 2"), std::string::npos) << details;
+        EXPECT_NE(details.find("Passcode = ********"), std::string::npos) << details;
+        EXPECT_NE(details.find("com.tarvo.Act.UP = ********"), std::string::npos) << details;
+        EXPECT_EQ(details.find("s3cret"), std::string::npos) << details;
+        EXPECT_EQ(details.find("9876"), std::string::npos) << details;
+        // The summary pane's view shows the same texts, the details once asked for.
+        ui::Control* view = dialog.window().findControl({kDialogSignature, kSummaryText});
+        EXPECT_EQ(view->text(), summary);
+        ui::clickControl(*dialog.window().findControl({kDialogSignature, kSummaryDetails}));
+        EXPECT_EQ(view->text(), details);
 
         std::string choose;
         EXPECT_FALSE(dialog.choosePane("Nope", choose));

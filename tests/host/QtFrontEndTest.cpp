@@ -439,6 +439,19 @@ TEST_F(QtFrontEndTest, ModalDialogsBlockTheirWindowUntilTheyClose) {
     EXPECT_EQ(commands, std::vector<FourCC>{FourCC("ok  ")});
 }
 
+// Why the dialog cannot open is shown in a window a person answers.
+TEST_F(QtFrontEndTest, StartUpErrorsShowInAWindow) {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        shown = box->text() + "|" + box->informativeText();
+        box->buttons().front()->click();
+    });
+    frontEnd->showError("The print dialog cannot open.", "/tmp/x.pdf: no such document");
+    EXPECT_EQ(shown, "The print dialog cannot open.|/tmp/x.pdf: no such document");
+}
+
 TEST_F(QtFrontEndTest, ScreenshotIsNotBlank) {
     std::string path = ::testing::TempDir() + "qt-front-end.png", error;
     ASSERT_TRUE(frontEnd->screenshot(*window, path, error)) << error;
