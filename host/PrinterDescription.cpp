@@ -34,8 +34,6 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
         error = path + ": not a valid PPD file (" + ppdErrorString(status) + " on line " + std::to_string(line) + ")";
         return std::nullopt;
     }
-    // The texts in the person's language where the PPD translates them.
-    ppdLocalize(ppd.get());
     PrinterDescription d;
     d.ppdPath = path;
     d.ppd = ppd.shared();
@@ -56,15 +54,23 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
         const ppd_group_t& group = file->groups[g];
         for (int o = 0; o < group.num_options; ++o) {
             const ppd_option_t& option = group.options[o];
-            PpdOptionText text{option.keyword, *option.text ? option.text : option.keyword, option.defchoice, {}};
+            // The texts in the person's language where the PPD translates them, read without
+            // changing the shared parse.
+            ppd_attr_t* translated = ppdLocalizeAttr(file, "Translation", option.keyword);
+            PpdOptionText text;
+            text.keyword = option.keyword;
+            text.text = translated && translated->text[0] ? translated->text : *option.text ? option.text : option.keyword;
+            text.defaultChoice = option.defchoice;
             text.kind = option.ui == PPD_UI_BOOLEAN    ? PpdOptionText::Kind::Boolean
                         : option.ui == PPD_UI_PICKMANY ? PpdOptionText::Kind::PickMany
                                                        : PpdOptionText::Kind::PickOne;
             text.group = group.name;
             text.groupText = *group.text ? group.text : group.name;
-            for (int c = 0; c < option.num_choices; ++c)
-                text.choices.push_back({option.choices[c].choice,
-                                        *option.choices[c].text ? option.choices[c].text : option.choices[c].choice});
+            for (int c = 0; c < option.num_choices; ++c) {
+                const ppd_choice_t& choice = option.choices[c];
+                ppd_attr_t* t = ppdLocalizeAttr(file, option.keyword, choice.choice);
+                text.choices.push_back({choice.choice, t && t->text[0] ? t->text : *choice.text ? choice.text : choice.choice});
+            }
             d.options.push_back(std::move(text));
         }
     }

@@ -1,11 +1,11 @@
 #include "host/QueueDefaults.h"
 
 #include <cups/cups.h>
-#include <cups/ppd.h>
 
 #include <cstring>
 
-#include "common/ppd/PPDHandle.h"
+#include "platform/core/CDeleter.h"
+#include "platform/print/SharedPPD.h"
 
 // The PPD interface is the one libcups offers for marking options on a PPD file; its
 // deprecation notes point at the IPP replacement, which does not read files.
@@ -25,18 +25,20 @@ bool queueDefaultChoices(const std::string& queue, const std::string& ppdPath, s
         error = "no CUPS queue named \"" + queue + "\" on " + cupsServer();
         return false;
     }
-    PpdFile ppd = PPDOpenFile(ppdPath);
+    // Marks of its own on the parse the printer description holds.
+    print::PPDMarks marks(print::SharedPPD::open(ppdPath));
+    ppd_file_t* ppd = marks.activate();
     if (!ppd) {
         error = ppdPath + ": not a valid PPD file";
         return false;
     }
-    ppdMarkDefaults(ppd.get());
-    cupsMarkOptions(ppd.get(), dest->num_options, dest->options);
+    ppdMarkDefaults(ppd);
+    cupsMarkOptions(ppd, dest->num_options, dest->options);
     for (int g = 0; g < ppd->num_groups; ++g) {
         const ppd_group_t& group = ppd->groups[g];
         for (int o = 0; o < group.num_options; ++o) {
             ppd_option_t& option = group.options[o];
-            ppd_choice_t* marked = ppdFindMarkedChoice(ppd.get(), option.keyword);
+            ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option.keyword);
             if (marked && std::strcmp(marked->choice, option.defchoice) != 0)
                 choices.emplace_back(option.keyword, marked->choice);
         }
