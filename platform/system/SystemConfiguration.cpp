@@ -1,12 +1,15 @@
 #include "platform/system/SystemConfiguration.h"
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -141,18 +144,21 @@ std::optional<std::string> readPrimaryInterface() {
 std::optional<std::string> readPrimaryIPv4() {
     if (auto o = overrideFor(kPrimaryIPv4Variable)) return nonEmpty(o);
     auto iface = primaryInterface();
-    if (!iface) return std::nullopt;
-    struct ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) return std::nullopt;
-    std::optional<std::string> address;
-    for (auto* a = list; a && !address; a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !a->ifa_name || *iface != a->ifa_name) continue;
-        char text[INET_ADDRSTRLEN] = {};
-        auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
-        if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) address = std::string(text);
-    }
-    ::freeifaddrs(list);
-    return address;
+    if (!iface || iface->size() >= IFNAMSIZ) return std::nullopt;
+    // The interface's first IPv4 address, asked of that interface alone: listing every
+    // interface and address (getifaddrs) costs a netlink dump of the whole system.
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+    struct ifreq request {};
+    std::memcpy(request.ifr_name, iface->c_str(), iface->size());
+    request.ifr_addr.sa_family = AF_INET;
+    const bool found = ::ioctl(fd, SIOCGIFADDR, &request) == 0 && request.ifr_addr.sa_family == AF_INET;
+    ::close(fd);
+    if (!found) return std::nullopt;
+    char text[INET_ADDRSTRLEN] = {};
+    auto* in = reinterpret_cast<const sockaddr_in*>(&request.ifr_addr);
+    if (!::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) return std::nullopt;
+    return std::string(text);
 }
 }  // namespace
 

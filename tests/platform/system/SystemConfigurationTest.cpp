@@ -1,6 +1,10 @@
 // The system configuration: file parsers, the environment overrides and the store keys.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
 #include <cstdlib>
 
 #include "platform/system/SystemConfiguration.h"
@@ -126,4 +130,23 @@ TEST(SystemConfiguration, AHoldKeepsTheFirstReadingUntilTheLastHoldEnds) {
     }
     EXPECT_EQ(consoleUser(), "blake");
     EXPECT_EQ(primaryIPv4(), "10.9.9.9");
+}
+
+// Without an override the address is the first IPv4 address that the interface list shows
+// for the interface of the default route (none without such a route).
+TEST(SystemConfiguration, ThePrimaryAddressIsTheFirstOfTheDefaultRoutesInterface) {
+    EnvGuard ip(kPrimaryIPv4Variable, nullptr);
+    std::optional<std::string> expected;
+    if (auto iface = primaryInterface()) {
+        struct ifaddrs* list = nullptr;
+        ASSERT_EQ(::getifaddrs(&list), 0);
+        for (auto* a = list; a && !expected; a = a->ifa_next) {
+            if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || *iface != a->ifa_name) continue;
+            char text[INET_ADDRSTRLEN] = {};
+            ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+            expected = text;
+        }
+        ::freeifaddrs(list);
+    }
+    EXPECT_EQ(primaryIPv4(), expected);
 }
