@@ -2,10 +2,13 @@
 
 #include <pugixml.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -250,13 +253,42 @@ OSStatus InterfaceFile::openFile(const std::string& path, InterfaceFileRef& out,
     return parse(*xml, path, out, error);
 }
 
+namespace {
+// A bundle's interface files, parsed once per process: a dialog opens the same file at
+// Initialize and at Open, and dialogs open the same panes again. A file changed on disk
+// (same path, other size, time or inode) is parsed again.
+struct ParsedResource {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    long long modified;
+    InterfaceFileRef file;
+};
+std::map<std::string, ParsedResource>& parsedResources() {
+    static std::map<std::string, ParsedResource> files;
+    return files;
+}
+}  // namespace
+
 OSStatus InterfaceFile::open(const Bundle& bundle, const std::string& name, InterfaceFileRef& out, std::string* error) {
     std::string path = bundle.resourcePath(name + ".xml");
     if (path.empty()) {
         setError(error, bundle.resourcesPath() + "/" + name + ".xml: no such interface file");
         return fnfErr;
     }
-    return openFile(path, out, error);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return openFile(path, out, error);
+    const long long modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    auto& cache = parsedResources();
+    if (auto it = cache.find(path); it != cache.end() && it->second.device == st.st_dev &&
+                                    it->second.inode == st.st_ino && it->second.size == st.st_size &&
+                                    it->second.modified == modified) {
+        out = it->second.file;
+        return noErr;
+    }
+    OSStatus status = openFile(path, out, error);
+    if (status == noErr) cache.insert_or_assign(path, ParsedResource{st.st_dev, st.st_ino, st.st_size, modified, out});
+    return status;
 }
 
 std::vector<std::string> InterfaceFile::windowNames() const {

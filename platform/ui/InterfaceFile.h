@@ -29,7 +29,8 @@ public:
     static constexpr int kMaxDepth = 32;
 
     // Resources/<lang>.lproj/<name>.xml for the user's languages, else Resources/<name>.xml.
-    // fnfErr when there is none, errInterfaceFile when it is malformed.
+    // fnfErr when there is none, errInterfaceFile when it is malformed. A file is parsed
+    // once per process and handed out again while it is unchanged on disk.
     static OSStatus open(const Bundle& bundle, const std::string& name, InterfaceFileRef& out, std::string* error = nullptr);
     static OSStatus openFile(const std::string& path, InterfaceFileRef& out, std::string* error = nullptr);
     // label names the source in messages.
