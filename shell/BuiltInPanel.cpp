@@ -1,5 +1,7 @@
 #include "shell/BuiltInPanel.h"
 
+#include <map>
+
 #include "bundle/TrellanIdentity.h"
 #include "common/ticket/TicketAccess.h"
 #include "platform/core/Status.h"
@@ -9,6 +11,27 @@
 #include "shell/Shell.h"
 
 namespace ard::shell {
+
+namespace {
+std::map<ui::Control*, std::function<void()>>& pendingBuilds() {
+    static std::map<ui::Control*, std::function<void()>> builds;
+    return builds;
+}
+}  // namespace
+
+void BuildWhenFirstShown(ui::Control* pane, std::function<void()> build) {
+    if (pane && build) pendingBuilds().insert_or_assign(pane, std::move(build));
+}
+
+void PaneShown(ui::Control* pane) {
+    auto it = pendingBuilds().find(pane);
+    if (it == pendingBuilds().end()) return;
+    std::function<void()> build = std::move(it->second);
+    pendingBuilds().erase(it);
+    build();
+}
+
+void ForgetPaneBuild(ui::Control* pane) { pendingBuilds().erase(pane); }
 
 void BuiltInPanelPrologue(std::shared_ptr<Bundle>& bundle, std::string& title, const char* titleKey,
                           FourCC creator, PDEContext self, PDEContext* context, uint32_t* outCreator,

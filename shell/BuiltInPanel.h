@@ -32,6 +32,7 @@
 // through TakePPDRowHit (see advanced/AdvancedPanel.cpp).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -48,6 +49,7 @@
 #include "platform/plugin/Boundary.h"
 #include "platform/plugin/PDEInterface.h"
 #include "platform/print/Ticket.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/InterfaceFile.h"
 
 namespace ard::ui {
@@ -84,6 +86,17 @@ private:
     ui::InterfaceFileRef file_;
     ui::Window* window_ = nullptr;
 };
+
+// Panes are built when they are first shown, not at Open: a dialog shows one panel, and
+// building the others (interface file, string lookups, pictures, PPD menus) is most of
+// what Open would cost. BuildWhenFirstShown keeps build for pane; the shell calls
+// PaneShown right after it shows a pane, which runs the kept build once. A panel whose
+// context goes away first calls ForgetPaneBuild. BuiltInPanel::Open does all of this for
+// the panels written on it; a panel with its own Open that builds a window can do the
+// same, as long as its Sync and handlers accept controls that do not exist yet.
+void BuildWhenFirstShown(ui::Control* pane, std::function<void()> build);
+void PaneShown(ui::Control* pane);
+void ForgetPaneBuild(ui::Control* pane);
 
 // What every built-in panel's context holds. Prologue creates the context zeroed (fields
 // with initialisers take those) and Terminate deletes it, so a field that must let go of
@@ -137,15 +150,24 @@ struct BuiltInPanel {
 
     // The first Open builds the panel's controls (Panel::OpenPane) from the window
     // Panel::kWindowName of Panel::kInterfaceFile when the bundle, the pane and the window
-    // are there; a second Open is refused.
+    // are there: at once when the pane is shown, else when the shell first shows it (see
+    // BuildWhenFirstShown); OpenPane shows the record as it is then. A second Open is
+    // refused.
     static OSStatus Open(PDEContext c) {
         Context* ctx = context(c);
         if (!ctx || ctx->opened) return kPMInvalidPDEContext;
         ctx->opened = true;
         if (!ctx->bundle || !ctx->parentView) return noErr;
-        PanelWindow window(ctx->bundle.get(), Panel::kInterfaceFile, Panel::kWindowName);
+        if (!ctx->parentView->visible()) {
+            BuildWhenFirstShown(ctx->parentView, [ctx] { BuildPane(*ctx); });
+            return noErr;
+        }
+        return BuildPane(*ctx);
+    }
+    static OSStatus BuildPane(Context& ctx) {
+        PanelWindow window(ctx.bundle.get(), Panel::kInterfaceFile, Panel::kWindowName);
         if (!window) return noErr;
-        return Panel::OpenPane(*ctx, window);
+        return Panel::OpenPane(ctx, window);
     }
 
     static OSStatus Close(PDEContext c) { return context(c) ? noErr : kPMInvalidPDEContext; }
@@ -154,6 +176,7 @@ struct BuiltInPanel {
     static OSStatus Terminate(PDEContext c, OSStatus) {
         Context* ctx = context(c);
         if (!ctx) return kPMInvalidPDEContext;
+        ForgetPaneBuild(ctx->parentView);
         delete ctx;
         return noErr;
     }

@@ -6,6 +6,7 @@
 #include "platform/plugin/Boundary.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Window.h"
+#include "shell/BuiltInPanel.h"
 #include "shell/Shell.h"
 
 namespace ard::shell {
@@ -47,6 +48,7 @@ void selectPanel(TrellanContext& ctx, std::int32_t index) {
                 pane->setActive(true);
                 pane->setVisible(true);
                 pane->setEnabled(true);
+                PaneShown(pane);  // a panel built on first show builds now
             }
             gCurrentPanel = index;
         } else if (pane) {
