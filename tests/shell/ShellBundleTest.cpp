@@ -268,7 +268,7 @@ TEST(ShellBundle, ReopenShowsTheLastPanelAgain) {
 // controls and shows the ticket as it is then, not as it was at Open.
 TEST(ShellBundle, AHiddenPanelIsBuiltWhenFirstShownWithTheTicketOfThatMoment) {
     {
-        // The next dialog in this process starts on the panel shown last: Image Options.
+        // The next dialog in this process starts on the panel shown last: the first.
         TestHost before;
         ASSERT_EQ(before.startAndOpen(), noErr);
         before.driver().chooseByIndex(shellID(16), 1);
@@ -277,23 +277,28 @@ TEST(ShellBundle, AHiddenPanelIsBuiltWhenFirstShownWithTheTicketOfThatMoment) {
     TestHost host;
     ASSERT_EQ(host.startAndOpen(), noErr);
     ASSERT_EQ(host.find(shellID(16))->value(), 1);
+    const ui::Menu& panels = *host.find(shellID(16))->menu();
+    int advanced = 0;
+    for (int i = 1; i <= panels.count(); ++i)
+        if (panels.item(i)->title == "Advanced") advanced = i;
+    ASSERT_GT(advanced, 1);
     EXPECT_FALSE(host.find(paneID(1))->children().empty());
-    EXPECT_TRUE(host.find(paneID(2))->children().empty());
+    EXPECT_TRUE(host.find(paneID(advanced))->children().empty());
     EXPECT_EQ(host.find(tpde(412)), nullptr);  // the Advanced booklet order pop-up
 
     print::PMTicketSetSInt32(host.ticket(), "T", "com.tarvo.print.AdvancedBookletLayoutOrderStr", 1);
     ASSERT_EQ(host.readTicket(), noErr);
-    host.driver().chooseByIndex(shellID(16), 2);
+    host.driver().chooseByIndex(shellID(16), advanced);
     host.play();
     ui::Control* order = host.find(tpde(412));
     ASSERT_TRUE(order && order->menu());
     EXPECT_EQ(order->menu()->item(order->value())->value, 1);
     EXPECT_TRUE(order->isEffectivelyVisible());
     // Shown again later, it is not built a second time.
-    const std::size_t built = host.find(paneID(2))->children().size();
-    for (int panel : {1, 2}) host.driver().chooseByIndex(shellID(16), panel);
+    const std::size_t built = host.find(paneID(advanced))->children().size();
+    for (int panel : {1, advanced}) host.driver().chooseByIndex(shellID(16), panel);
     host.play();
-    EXPECT_EQ(host.find(paneID(2))->children().size(), built);
+    EXPECT_EQ(host.find(paneID(advanced))->children().size(), built);
     EXPECT_TRUE(host.violations().empty());
 }
 
