@@ -23,7 +23,7 @@ void BuildWhenFirstShown(ui::Control* pane, std::function<void()> build) {
     if (pane && build) pendingBuilds().insert_or_assign(pane, std::move(build));
 }
 
-void PaneShown(ui::Control* pane) {
+void PaneWillShow(ui::Control* pane) {
     auto it = pendingBuilds().find(pane);
     if (it == pendingBuilds().end()) return;
     std::function<void()> build = std::move(it->second);

@@ -90,12 +90,13 @@ private:
 // Panes are built when they are first shown, not at Open: a dialog shows one panel, and
 // building the others (interface file, string lookups, pictures, PPD menus) is most of
 // what Open would cost. BuildWhenFirstShown keeps build for pane; the shell calls
-// PaneShown right after it shows a pane, which runs the kept build once. A panel whose
-// context goes away first calls ForgetPaneBuild. BuiltInPanel::Open does all of this for
-// the panels written on it; a panel with its own Open that builds a window can do the
-// same, as long as its Sync and handlers accept controls that do not exist yet.
+// PaneWillShow when it is about to show a pane, before that panel reads the ticket, which
+// runs the kept build once. A panel whose context goes away first calls ForgetPaneBuild.
+// BuiltInPanel::Open does all of this for the panels written on it; a panel with its own
+// Open that builds a window can do the same, as long as its Sync and handlers accept
+// controls that do not exist yet.
 void BuildWhenFirstShown(ui::Control* pane, std::function<void()> build);
-void PaneShown(ui::Control* pane);
+void PaneWillShow(ui::Control* pane);
 void ForgetPaneBuild(ui::Control* pane);
 
 // What every built-in panel's context holds. Prologue creates the context zeroed (fields

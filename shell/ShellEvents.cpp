@@ -41,14 +41,16 @@ void selectPanel(TrellanContext& ctx, std::int32_t index) {
 
     if (ctx.switchingContainer) ctx.switchingContainer->setVisible(false);
     for (const auto& record : ctx.panels) {
-        if (&record != outgoing && record.operations.Sync) record.operations.Sync(record.context, session, 1);
         ui::Control* pane = record.userPane;
+        // A panel built on first show builds now, before it reads the ticket, so that the
+        // read reaches its controls.
+        if (record.tabIndex == index && pane) PaneWillShow(pane);
+        if (&record != outgoing && record.operations.Sync) record.operations.Sync(record.context, session, 1);
         if (record.tabIndex == index) {
             if (pane) {
                 pane->setActive(true);
                 pane->setVisible(true);
                 pane->setEnabled(true);
-                PaneShown(pane);  // a panel built on first show builds now
             }
             gCurrentPanel = index;
         } else if (pane) {
