@@ -219,7 +219,8 @@ void MarkFinishingMenu(_PaperOutputContext& ctx) {
     const bool booklet = ctx.finishing.options == kFinishingBooklet || ctx.bookletLayout == kBookletOn;
     for (int i = 1; i <= menu->count(); ++i) {
         const ui::MenuItem& item = *menu->item(i);
-        menu->setItemChecked(i, item.command == kBookletCommand ? booklet : Checked(ctx, item));
+        const bool checked = item.command == kBookletCommand ? booklet : Checked(ctx, item);
+        if (item.checked != checked) menu->setItemChecked(i, checked);
     }
 }
 
@@ -336,6 +337,7 @@ void ShowFinishingSummary(_PaperOutputContext& ctx) {
     if (!view) return;
     std::string text;
     CreateFinishingString(ctx, text);
+    if (view->text() == text) return;
     view->setText(text);
     view->redraw();
 }

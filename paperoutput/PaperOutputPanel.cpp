@@ -202,13 +202,16 @@ void readFinishing(_PaperOutputContext& ctx, const print::TicketRef& ticket) {
     f.offsetSubset = ticketInt32(*ticket, kFinishingSubsetKey, 0);
     if (f.offsetSubset != 0) f.pagesPerSubset = ticketInt32(*ticket, kFinishingPagesPerSubsetKey, 1);
     f.slipSheet = ticketInt32(*ticket, kFinishingSlipSheetKey, 0);
+    // A choice that names no fold or punch (a damaged or foreign ticket) reads as none, so
+    // that the next write replaces it with a choice the printer has.
     f.fold = currentValue(ctx, ticket, "TRFold", f.fold);
+    if (f.fold == kPPDValueNotFound) f.fold = 1;
 
     f.holePunch = currentValue(ctx, ticket, "TRPunch", f.holePunch);
     if (f.holePunch == kPPDValueNotFound) {
         auto choice = currentChoice(ctx, ticket, "TRPunch").value_or("");
         f.holePunch = choice == "2HolePunchLandscape" ? 3 : choice == "3HolePunchLandscape" ? 4
-                    : choice == "4HolePunchLandscape" ? 5 : kPPDValueNotFound;
+                    : choice == "4HolePunchLandscape" ? 5 : 1;
     }
 
     f.singleStaple = f.dualStaple = f.multipleStaple = 1;

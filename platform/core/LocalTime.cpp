@@ -53,9 +53,12 @@ WallClock ReadingOrClamp(Instant now) {
 }
 
 // The reading the clock shows at the first instant of value (value itself unless value
-// was skipped, then moved on by the gap).
-WallClock Resolve(WallClock value) {
+// was skipped, then moved on by the gap). hint, an offset in force near value, makes the
+// common case one conversion: when value read with it is a reading the clock shows, value
+// exists and is its own answer.
+WallClock Resolve(WallClock value, std::optional<std::int64_t> hint = std::nullopt) {
     value = std::clamp<WallClock>(value, 0, kMaxWallClock);
+    if (hint && Reading(value - kUnixBase - *hint) == value) return value;
     auto t = InstantOfLocalTime(value, std::numeric_limits<Instant>::min());
     const auto reading = t ? Reading(*t) : std::nullopt;
     return reading && *reading >= value ? *reading : value;
@@ -157,10 +160,14 @@ WallClock StartOfTomorrow(Instant now) {
 WallClock NextLocalTimeOfDay(Instant now, int secondsOfDay) {
     tzset();
     secondsOfDay = std::clamp(secondsOfDay, 0, int(kSecondsPerDay - 1));
-    const WallClock reading = ReadingOrClamp(now);
+    std::tm tm{};
+    const bool known = LocalTm(now, tm);
+    const auto fields = known ? WallClockOfTm(tm) : std::nullopt;
+    const WallClock reading = fields ? *fields : ReadingOrClamp(now);
+    const std::optional<std::int64_t> hint = fields ? std::optional<std::int64_t>(tm.tm_gmtoff) : std::nullopt;
     const WallClock day = reading / kSecondsPerDay;
-    WallClock next = Resolve(day * kSecondsPerDay + secondsOfDay);
-    if (next < reading) next = Resolve((day + 1) * kSecondsPerDay + secondsOfDay);
+    WallClock next = Resolve(day * kSecondsPerDay + secondsOfDay, hint);
+    if (next < reading) next = Resolve((day + 1) * kSecondsPerDay + secondsOfDay, hint);
     return next;
 }
 

@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A punch value the 7110A has no item for (three holes): nothing checked for it.
         CommandCase{"valuesWithoutItems", {{{"StapleLocation", "SingleLandscape"}, {"TRPunch", "3HolePunch"}}, {}, {}},
                     {}, {"Stp1"}, "- 1 Staple\n- 3-Hole Punch\n- No Fold\n", "OfficeFinishing_1St&3Hp.gif", 0,
-                    "SinglePortrait", "3HolePunch"}),
+                    "SinglePortrait", "3HolePunch"},
+        // Choices that name no finishing (a damaged ticket) are replaced by ones the printer has.
+        CommandCase{"unknownChoices", {{{"TRPunch", "8HolePunchLandscape"}, {"TRFold", "Origami"}}, {}, {}}, {},
+                    {"Stp0", "Hpn0"}, "- No Staple\n- No Hole Punch\n- No Fold\n", "OfficeFinishing_None.gif", 0,
+                    "None", "None"}),
     [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 // 'Bkcr' on, Cancel, on again, off: the two-sided choice survives, and Cancel changes
