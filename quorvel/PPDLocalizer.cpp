@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/entry/Export.h"
 #include "common/ppd/PPDEncoding.h"
 #include "platform/core/Transcode.h"
 
@@ -59,7 +60,7 @@ void ConvertTranslationsToUTF8(ppd_file_t* ppd) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void InvokeLocalizedPPD(ppd_file_t* ppd) {
+ARD_EXPORT void InvokeLocalizedPPD(ppd_file_t* ppd) {
     // Without translations of the user's language ppdLocalize would change nothing; it
     // costs about a quarter of the parse, so it is spared then.
     if (!ppd || !HasTranslations(ppd)) return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/entry/Export.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/FourCC.h"
 #include "common/dialogs/ImageImportManager.h"
@@ -132,16 +133,17 @@ OSStatus PrintTimeJobCheck(TrellanContext& context);
 }  // namespace ard::shell
 
 // Functions the bundle exports besides the protocol.
-extern "C" {
 // The shell's Sync on the shell context with the remembered current print session (the
 // session argument is not used: callers outside the protocol may not have one).
-__attribute__((visibility("default"))) OSStatus PDESync(PMPrintSession session, uint8_t reinitialize);
+ARD_EXPORT OSStatus PDESync(PMPrintSession session, uint8_t reinitialize);
 // The main bundle (an ard::Bundle, borrowed), or empty before Prologue.
-__attribute__((visibility("default"))) const void* GetPDEBundle(void);
+ARD_EXPORT const void* GetPDEBundle(void);
 // Registers the help book of the context's bundle; -43 when the bundle's location cannot
 // be resolved.
-__attribute__((visibility("default"))) OSStatus RegisterMyHelpBook(PDEContext context);
-// The file at path read as a property list (an ard::Value made immutable by copying, owned
-// by the caller, freed with delete), or empty when it cannot be read or parsed.
-__attribute__((visibility("default"))) const void* CreatePropertiesFromXMLFile(const char* path);
-}
+ARD_EXPORT OSStatus RegisterMyHelpBook(PDEContext context);
+// The file at path read as a property list (an ard::Value made immutable by copying), or
+// empty when it cannot be read or parsed. The caller owns it and gives it back to
+// ReleaseProperties.
+ARD_EXPORT const void* CreatePropertiesFromXMLFile(const char* path);
+// Frees a value made by CreatePropertiesFromXMLFile; empty does nothing.
+ARD_EXPORT void ReleaseProperties(const void* properties);

@@ -34,3 +34,5 @@ ARD_EXPORT const void* CreatePropertiesFromXMLFile(const char* path) {
     if (!result) return nullptr;
     return new Value(result.value->deepCopy());
 }
+
+ARD_EXPORT void ReleaseProperties(const void* properties) { delete static_cast<const Value*>(properties); }

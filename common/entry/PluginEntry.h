@@ -3,10 +3,9 @@
 // the process-wide hooks, and the panel-getter pattern. Both bundles share this code;
 // each supplies its factory identifier and its seven dialog operations.
 #pragma once
+#include "common/entry/Export.h"
 #include "platform/core/Uuid.h"
 #include "platform/plugin/PDEInterface.h"
-
-#define ARD_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace ard::entry {
 

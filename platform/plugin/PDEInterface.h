@@ -97,9 +97,6 @@ typedef void* (*PDEFactoryFunction)(void* allocator, PDEUUIDBytes typeID);
  * The object and its table are owned by the getter. Returns 0. */
 typedef OSStatus (*PDEPanelGetter)(PDEInterface** object);
 
-/* A hook called first by every operation of the same name, with the same arguments. */
-typedef OSStatus (*PDEHookFunction)(void);
-
 #ifdef __cplusplus
 }
 #endif

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
+#include <fstream>
 
+#include "platform/core/Value.h"
+#include "platform/plugin/PluginLoader.h"
 #include "platform/print/Ticket.h"
 #include "platform/ui/Menu.h"
 #include "tests/support/TestHost.h"
@@ -38,6 +42,34 @@ std::string stringItem(const print::Ticket& t, const char* key) {
 std::string ppdChoice(const print::Ticket& t, const char* keyword) {
     const std::string* s = t.ppdDict()->getString(keyword);
     return s ? *s : "<absent>";
+}
+
+// A C caller gets the properties of a file and gives them back through the bundle.
+TEST(ShellBundle, PropertiesFromAFileAreFreedByTheBundle) {
+    std::string error;
+    auto plugin = plugin::load(std::string(ARD_BUNDLE_DIR) + "/Trellan.plugin", &error);
+    ASSERT_TRUE(plugin) << error;
+    using Create = const void* (*)(const char*);
+    using Release = void (*)(const void*);
+    auto create = reinterpret_cast<Create>(plugin->symbol("CreatePropertiesFromXMLFile"));
+    auto release = reinterpret_cast<Release>(plugin->symbol("ReleaseProperties"));
+    ASSERT_TRUE(create && release);
+
+    const std::string path = testing::TempDir() + "shell-properties.plist";
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                           "<key>Name</key><string>Gr\xc3\xbc\xc3\x9f" "e</string></dict></plist>\n";
+    const void* properties = create(path.c_str());
+    ASSERT_NE(properties, nullptr);
+    const Value& value = *static_cast<const Value*>(properties);
+    ASSERT_NE(value.dictionary(), nullptr);
+    const std::string* name = value.dictionary()->getString("Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(*name, "Gr\xc3\xbc\xc3\x9f" "e");
+    release(properties);
+    release(nullptr);
+    std::remove(path.c_str());
+    EXPECT_EQ(create((path + ".missing").c_str()), nullptr);
+    EXPECT_EQ(create(nullptr), nullptr);
 }
 
 TEST(ShellBundle, PrologueHostsThePanelsThatExistInTableOrder) {
