@@ -7,6 +7,7 @@
 #include "advanced/AboutDialog.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
+#include "tests/support/TempFolder.h"
 
 namespace ard::advanced {
 namespace {
@@ -28,18 +29,18 @@ TEST(AboutText, MakerNameIsTrimmedFromTheEnds) {
 class TempBundle {
 public:
     TempBundle(const char* name, const DictionaryRef& info) {
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
+        path_ = std::filesystem::path(folder_.path()) / name;
         std::filesystem::create_directories(path_ / "Contents/Resources/en.lproj");
         plist::writeFile(path_ / "Contents/Info.plist", Value(info));
         auto strings = Dictionary::create();
         strings->set("DriverVersion", "Driver Version");
         plist::writeFile(path_ / "Contents/Resources/en.lproj/Localizable.strings", Value(strings));
     }
-    ~TempBundle() { std::filesystem::remove_all(path_); }
+    ~TempBundle() = default;
     std::string path() const { return path_.string(); }
 
 private:
+    ard::test::UniqueFolder folder_;  // its own, so that suites running side by side never meet
     std::filesystem::path path_;
 };
 

@@ -34,6 +34,7 @@
 #include "platform/ui/EditText.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Window.h"
+#include "tests/support/TempFolder.h"
 
 using namespace ard;
 using ui::Control;
@@ -467,8 +468,8 @@ TEST_F(QtFrontEndTest, ScreenshotIsNotBlank) {
 
 // The program's own --screenshot, through Qt's offscreen platform.
 TEST(PrintDialogScreenshot, OffscreenRunWritesANonBlankPng) {
-    std::string dir = ::testing::TempDir();
-    std::string png = dir + "printdialog-shot.png", script = dir + "printdialog-shot.txt";
+    ard::test::UniqueFolder folder;  // suites running side by side never share the files
+    std::string png = folder.path() + "/printdialog-shot.png", script = folder.path() + "/printdialog-shot.txt";
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_TRUE(f);
     std::fputs("pane \"Copies & Pages\"\nprint\n", f);
@@ -484,8 +485,6 @@ TEST(PrintDialogScreenshot, OffscreenRunWritesANonBlankPng) {
         for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
     EXPECT_GT(image.width(), 400);
     EXPECT_GT(colours.size(), 20u);
-    std::remove(png.c_str());
-    std::remove(script.c_str());
 }
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
-// Test fixture: a fresh folder of the test's own under the temporary folder, removed
-// afterwards, so that suites running side by side never share a name. Also makes the
-// hostile files the readers must refuse.
+// A fresh folder of the test's own under the temporary folder, removed afterwards, so that
+// suites running side by side never share a name (UniqueFolder for any test, TempFolder
+// as a fixture that also makes the hostile files the readers must refuse).
 #pragma once
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -10,21 +10,39 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace ard::test {
 
+// A folder of its own under the temporary folder, removed with the object.
+class UniqueFolder {
+public:
+    UniqueFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "ard-test-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) path_ = tmpl;
+        EXPECT_FALSE(path_.empty()) << "cannot create a temporary folder";
+    }
+    ~UniqueFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    UniqueFolder(const UniqueFolder&) = delete;
+    UniqueFolder& operator=(const UniqueFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ard-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        folder_ = std::make_unique<UniqueFolder>();
+        dir = folder_->path();
+        ASSERT_FALSE(dir.empty());
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    void TearDown() override { folder_.reset(); }
 
     // A sparse file of the given size: costs no disk, but reading it would cost memory.
     std::string sparse(const std::string& name, off_t size) const {
@@ -42,6 +60,9 @@ protected:
     }
 
     std::string dir;
+
+private:
+    std::unique_ptr<UniqueFolder> folder_;
 };
 
 // Waits for forked children, each of which must exit with status 0.

@@ -7,6 +7,7 @@
 #include "platform/print/PrintSession.h"
 #include "platform/print/Ticket.h"
 #include "platform/print/TicketFile.h"
+#include "tests/support/TempFolder.h"
 
 using namespace ard;
 using namespace ard::print;
@@ -100,8 +101,9 @@ TEST(TicketFile, WrongShapesAreRefused) {
         {"items-not-dict", "<dict><key>Items</key><string>x</string></dict>"},
         {"choice-not-string", "<dict><key>PPDChoices</key><dict><key>Duplex</key><integer>1</integer></dict></dict>"},
     };
+    ard::test::UniqueFolder folder;
     for (const auto& c : cases) {
-        auto path = fs::temp_directory_path() / (std::string("ard-bad-ticket-") + c.name + ".plist");
+        auto path = fs::path(folder.path()) / (std::string("ard-bad-ticket-") + c.name + ".plist");
         std::ofstream(path) << "<?xml version=\"1.0\"?><plist version=\"1.0\">" << c.body << "</plist>";
         std::string err;
         EXPECT_FALSE(loadTicket(path, "c", &err)) << c.name;
