@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice: once in a normal
-# build and once with AddressSanitizer and UndefinedBehaviorSanitizer; then runs every
+# build and once with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer; then runs every
 # libFuzzer target for a bounded time. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -24,7 +24,10 @@ ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARD_SANITIZE=ON -DARD_BENCH=OFF >/dev/null
 ninja -C build-sanitize
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# LeakSanitizer is on: a leak fails its test. Only leaks inside system libraries are
+# suppressed, each named in tests/support/lsan.supp.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 900
 
 echo "== fuzzing (${fuzz_seconds}s per target)"

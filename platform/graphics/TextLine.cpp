@@ -60,7 +60,9 @@ cairo_font_face_t* cairoFaceFor(const FontFace& face, bool bold) {
 }
 
 const LoadedFont* loadFont(const FontFace& face) {
-    static std::map<std::pair<std::string, int>, LoadedFont> cache;
+    // For the whole process and never destroyed: its faces must not outlive FreeType's
+    // library at exit, and it stays reachable, so leak checkers do not count it.
+    static auto& cache = *new std::map<std::pair<std::string, int>, LoadedFont>;
     auto key = std::make_pair(face.path, face.index);
     if (auto it = cache.find(key); it != cache.end()) return it->second.ft ? &it->second : nullptr;
     LoadedFont& font = cache[key];

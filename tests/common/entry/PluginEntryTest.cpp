@@ -115,7 +115,11 @@ TEST_P(PluginEntry, DialogExtensionObjectsAreIndependent) {
     }
     ops->Retain(second);
     EXPECT_EQ(second->refCount, 2u);
-    ops->Release(&second);
+    PDEInterface* held = second;
+    ops->Release(&held);
+    EXPECT_EQ(second->refCount, 1u);
+    ops->Release(&second);  // the last reference frees it
+    EXPECT_EQ(second, nullptr);
     table(instance)->Release(instance);
 }
 

@@ -41,6 +41,14 @@ hb_face_t* faceOfBytes(const Bytes& bytes) {
     return face;
 }
 
+// A font of its own over the bytes (the font holds the face).
+hb_font_t* fontOfBytes(const Bytes& bytes) {
+    hb_face_t* face = faceOfBytes(bytes);
+    hb_font_t* font = hb_font_create(face);
+    hb_face_destroy(face);
+    return font;
+}
+
 std::string postScriptNameOf(hb_face_t* face) {
     char name[128] = {};
     unsigned size = sizeof name;
@@ -111,7 +119,7 @@ TEST(Fonts, SubsetKeepsTheListedGlyphsUnderTheirIdentifiers) {
     }
     // A glyph that was not asked for is empty ("x" is not in "Draft").
     hb_codepoint_t x = 0;
-    hb_font_t* original = hb_font_create(faceOfBytes(*whole));
+    hb_font_t* original = fontOfBytes(*whole);
     ASSERT_TRUE(hb_font_get_nominal_glyph(original, 'x', &x));
     hb_glyph_extents_t e{};
     hb_font_get_glyph_extents(font, x, &e);
@@ -144,7 +152,7 @@ TEST(Fonts, OneFaceOfACollectionBecomesAFontOfItsOwn) {
 TEST(TextLine, GlyphsAreTheFontsOwnInLineOrder) {
     auto line = TextLine::layout("AV", TextStyle{"DejaVuSans", 100});
     ASSERT_TRUE(line);
-    hb_font_t* font = hb_font_create(faceOfBytes(*fontFaceBytes(line->face())));
+    hb_font_t* font = fontOfBytes(*fontFaceBytes(line->face()));
     hb_codepoint_t a = 0, v = 0;
     hb_font_get_nominal_glyph(font, 'A', &a);
     hb_font_get_nominal_glyph(font, 'V', &v);
