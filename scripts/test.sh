@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice: once in a normal
-# build and once with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer; then runs every
-# libFuzzer target for a bounded time. Exits non-zero on the first failure.
+# build and once with AddressSanitizer (leak checks on) and UndefinedBehaviorSanitizer;
+# then runs every libFuzzer target for a bounded time. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/bootstrap.sh
