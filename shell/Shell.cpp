@@ -138,6 +138,12 @@ OSStatus Initialize(PDEContext context, uint32_t* flags, PDEHostRef hostRef, PDE
     // Only this maker's printers: the manufacturer must match exactly.
     ppd_file_t* ppd = PPDGetCurrent();
     if (!ppd || !ppd->manufacturer || std::strcmp(ppd->manufacturer, kTrellanManufacturer) != 0) {
+        // The fixed line alone does not say what is wrong; the line before it does.
+        if (!ppd)
+            std::fputs("Trellan: the printer's PPD file cannot be read\n", stderr);
+        else
+            std::fprintf(stderr, "Trellan: the printer is made by \"%s\", not %s; this extension does not serve it\n",
+                         ppd->manufacturer ? ppd->manufacturer : "", kTrellanManufacturer);
         std::fputs("Initialize()::GetTicketFromSession() failed.\n", stderr);
         return kPMInvalidPDEContext;
     }
@@ -162,7 +168,9 @@ OSStatus Initialize(PDEContext context, uint32_t* flags, PDEHostRef hostRef, PDE
     }
 
     ShellWindow shellWindow;
-    if (!ctx->bundle || ui::InterfaceFile::open(*ctx->bundle, kShellInterfaceFile, shellWindow.file) != noErr) {
+    std::string fileError;
+    if (!ctx->bundle || ui::InterfaceFile::open(*ctx->bundle, kShellInterfaceFile, shellWindow.file, &fileError) != noErr) {
+        if (!fileError.empty()) std::fprintf(stderr, "Trellan: %s\n", fileError.c_str());
         std::fputs("Initialize()::CreateNibReferenceWithCFBundle() failed.\n", stderr);
         return kPMInvalidPDEContext;
     }

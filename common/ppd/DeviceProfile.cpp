@@ -1,5 +1,6 @@
 #include "common/ppd/DeviceProfile.h"
 
+#include <cstdio>
 #include <functional>
 
 #include "bundle/TrellanIdentity.h"
@@ -24,6 +25,11 @@ void ReadProfile() {
     if (path.empty()) return;
     auto result = plist::readFile(path);
     if (result) gProfile = result.value->dictionary();
+    // Without the profile no installable option is known; say why rather than go on silently.
+    if (!result)
+        std::fprintf(stderr, "%s (the device profile is not used)\n", result.error.c_str());
+    else if (!gProfile)
+        std::fprintf(stderr, "%s: the top level is not a dictionary (the device profile is not used)\n", path.c_str());
 }
 
 DictionaryRef Features() {

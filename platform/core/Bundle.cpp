@@ -1,5 +1,7 @@
 #include "platform/core/Bundle.h"
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -135,6 +137,9 @@ DictionaryRef Bundle::table(const std::string& lang, const std::string& name) co
     if (exists(file)) {
         auto r = plist::readFile(file);
         if (r && r.value->dictionary()) dict = r.value->dictionary();
+        // A damaged table would show its keys in place of texts without a word; say which.
+        else if (!r) std::fprintf(stderr, "%s (its texts are not shown)\n", r.error.c_str());
+        else std::fprintf(stderr, "%s: the top level is not a dictionary (its texts are not shown)\n", file.c_str());
     }
     tables_.emplace(cacheKey, dict);
     return dict;

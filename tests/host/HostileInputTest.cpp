@@ -1,7 +1,9 @@
 // printdialog given files that are not what they claim: a FIFO, a device, a folder or a
 // huge file as PPD, ticket or script is refused at once with a message naming it (exit 3),
 // never waited on or read whole.
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "host/PrintDialogProgram.h"
@@ -13,6 +15,11 @@ using namespace ard::host;
 namespace {
 
 const std::string kPpd = ARD_SOURCE_DIR "/examples/ppd/Ardenta7110.ppd";
+
+std::string readFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class HostileInput : public ard::test::TempFolder {
 protected:
@@ -76,4 +83,46 @@ TEST_F(HostileInput, AGarbageScriptIsReportedWithItsBytesEscaped) {
     EXPECT_EQ(run({"--ppd", kPpd, "--script", garbage}, err), kExitScriptFailed);
     EXPECT_NE(err.find("\\x1B]0;owned\\x07\\xFF\\xFE"), std::string::npos) << err;
     for (char c : err) EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)) << int(c);
+}
+
+// A damaged file of the extension says which file and what is wrong, on the line before
+// the fixed line where there is one, instead of failing silently or with that line alone.
+TEST_F(HostileInput, DamagedBundleFilesAreNamedWithTheProblem) {
+    const std::string ardentaPpd = readFileText(kPpd);
+    std::string otherMaker = ardentaPpd;
+    otherMaker.replace(otherMaker.find("*Manufacturer: \"Tarvo\""), 22, "*Manufacturer: \"Other\"");
+    const struct {
+        const char* what;
+        const char* file;  // in Trellan.plugin/Contents/Resources, or the PPD
+        std::string bytes;
+        std::vector<std::string> stderrLines;
+    } cases[] = {
+        {"string table", "en.lproj/Localizable.strings", "<plist><dict><key>x</key><string>y",
+         {"en.lproj/Localizable.strings: ", "(its texts are not shown)"}},
+        {"interface file", "en.lproj/Trellan.xml", "<interface>\n  <window name=\"x\">\n    <oops",
+         {"en.lproj/Trellan.xml:3: Error parsing", "Initialize()::CreateNibReferenceWithCFBundle() failed."}},
+        {"another maker's PPD", nullptr, otherMaker,
+         {"made by \"Other\", not Tarvo", "Initialize()::GetTicketFromSession() failed."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string plugins = dir + "/" + c.what;
+        std::filesystem::create_directories(plugins);
+        std::filesystem::copy(ARD_BUNDLE_DIR "/Trellan.plugin", plugins + "/Trellan.plugin",
+                              std::filesystem::copy_options::recursive);
+        std::string ppd = kPpd;
+        if (c.file) {
+            std::ofstream(plugins + "/Trellan.plugin/Contents/Resources/" + c.file, std::ios::trunc) << c.bytes;
+        } else {
+            ppd = plugins + "/Other.ppd";
+            std::ofstream(ppd) << c.bytes;
+        }
+        std::vector<std::string> args{"printdialog", "--plugins", plugins, "--front-end", "none", "--ppd", ppd,
+                                      "--script", script};
+        std::ostringstream out, messages;
+        ::testing::internal::CaptureStderr();  // the extension writes its lines there
+        runPrintDialog(args, out, messages, nullptr);
+        const std::string err = ::testing::internal::GetCapturedStderr() + messages.str();
+        for (const auto& line : c.stderrLines) EXPECT_NE(err.find(line), std::string::npos) << err;
+    }
 }

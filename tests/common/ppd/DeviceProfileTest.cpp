@@ -1,6 +1,10 @@
 #include <set>
 
+#include <filesystem>
+#include <fstream>
+
 #include "PPDTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace ard {
 namespace {
@@ -128,6 +132,29 @@ TEST_F(ShippedProfile, Lookups) {
     TDPFinalize();
     EXPECT_FALSE(TDPGetFeature("Stapling"));
     EXPECT_TRUE(TDPGetFeaturesWithProperty("Category")->empty());
+}
+
+}  // namespace
+}  // namespace ard
+
+namespace ard {
+namespace {
+
+// A damaged profile is not used, and standard error says which file and what is wrong.
+TEST(DamagedProfile, IsNamedWithTheParsersProblem) {
+    ard::test::UniqueFolder folder;
+    const std::string copy = folder.path() + "/Trellan.plugin";
+    std::filesystem::copy(ARD_BUNDLE_DIR "/Trellan.plugin", copy, std::filesystem::copy_options::recursive);
+    const std::string profile = copy + "/Contents/Resources/Device Profile.plist";
+    std::ofstream(profile, std::ios::trunc) << "<plist><dict><key>Features</key>";
+    ASSERT_TRUE(Bundle::open(copy));
+    TDPInitialize();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(TDPGetFeature("Stapling"));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    TDPFinalize();
+    EXPECT_EQ(err.rfind(profile + ": ", 0), 0u) << err;
+    EXPECT_NE(err.find("(the device profile is not used)\n"), std::string::npos) << err;
 }
 
 }  // namespace
