@@ -228,6 +228,7 @@ std::string driveDialog(Run& run, PrintDialog& dialog) {
                 return run.frontEnd->screenshot(w, path, e);
             };
         ScriptRunner runner(std::move(run.steps), dialog, *run.session, shot);
+        runner.setListing(&run.out);
         if (!runner.run()) failure = runner.failure();
         if (dialog.result() == PrintDialog::Result::Open) dialog.cancel();
     } else {

@@ -525,6 +525,7 @@ constexpr Verb kVerbs[] = {
     {"command", [](LineScanner& in, Step& step) { step.op = Op::Command; step.code = in.code(); }},
     {"save-ticket", [](LineScanner& in, Step& step) { step.op = Op::SaveTicket; step.word = in.wordOrQuoted("a file name"); }},
     {"screenshot", [](LineScanner& in, Step& step) { step.op = Op::Screenshot; step.word = in.wordOrQuoted("a file name"); }},
+    {"controls", [](LineScanner&, Step& step) { step.op = Op::Controls; }},
     {"alert", [](LineScanner& in, Step& step) { step.op = Op::Alert; parseAlert(in, step); }},
     {"expect", [](LineScanner& in, Step& step) { step.op = Op::Expect; parseExpect(in, step); }},
 };
@@ -618,6 +619,7 @@ std::string describe(const Step& s) {
     case Op::Sync: return "sync";
     case Op::SaveTicket: return "save-ticket " + s.word;
     case Op::Screenshot: return "screenshot " + s.word;
+    case Op::Controls: return "controls";
     case Op::Alert: return "alert " + describe(s.text);
     case Op::Expect: return "expect";
     }

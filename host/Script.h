@@ -38,7 +38,7 @@ using TicketValue = std::variant<std::int64_t, double, std::string, bool>;
 
 enum class Op {
     Pane, Click, ChooseValue, ChooseCommand, ChooseTitle, ChooseItem, Type, Clear, Set, Select, DoubleClick,
-    Command, Print, Cancel, Sync, SaveTicket, Screenshot, Alert, Expect
+    Command, Print, Cancel, Sync, SaveTicket, Screenshot, Controls, Alert, Expect
 };
 
 enum class Expect {

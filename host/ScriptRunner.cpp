@@ -77,7 +77,35 @@ bool matches(const Value& v, const script::TicketValue& expected) {
     return v.isString() && *v.string() == std::get<std::string>(expected);
 }
 
+// One line per control of the window, depth first, children indented under their
+// parents: "ID kind", then its title, text (a password field's masked), value, and the
+// menu item it shows, and whether it is hidden or disabled.
+void listControls(const Control& c, int depth, std::string& out) {
+    for (const auto& child : c.children()) {
+        std::string line(std::size_t(depth) * 2, ' ');
+        line += child->id().str() + " " + child->kindName();
+        if (!child->title().empty()) line += " title " + quote(child->title());
+        auto* field = dynamic_cast<const ui::EditText*>(child.get());
+        if (!child->text().empty()) line += " text " + quote(field && field->isPassword() ? kSecretMask : child->text());
+        line += " value " + std::to_string(child->value());
+        if (child->menu()) {
+            if (const ui::MenuItem* item = child->menu()->item(child->value()); item && !item->separator)
+                line += " item " + quote(item->title);
+        }
+        if (!child->visible()) line += " hidden";
+        if (!child->enabled()) line += " disabled";
+        out += line + "\n";
+        listControls(*child, depth + 1, out);
+    }
+}
+
 }  // namespace
+
+std::string describeControls(const ui::Window& window) {
+    std::string out = "window " + quote(window.title()) + " (" + window.name() + ")\n";
+    listControls(window.root(), 1, out);
+    return out;
+}
 
 ScriptRunner::ScriptRunner(std::vector<Step> steps, PrintDialog& dialog, print::PrintSession& session, Screenshot screenshot)
     : steps_(std::move(steps)), dialog_(dialog), session_(session), screenshot_(std::move(screenshot)) {}
@@ -175,6 +203,12 @@ void ScriptRunner::runStep(const Step& step) {
     case Op::SaveTicket: {
         std::string error;
         if (!print::saveTicket(*session_.printSettings(), step.word, &error)) fail(step, "save-ticket: " + error);
+        return;
+    }
+    case Op::Controls: {
+        ui::Window* front = ui::Application::shared().frontWindow();
+        if (!front) return fail(step, "controls: no window is open");
+        if (listing_) *listing_ << describeControls(*front) << std::flush;
         return;
     }
     case Op::Screenshot: {

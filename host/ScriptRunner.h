@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "platform/ui/ScriptedDriver.h"
 
 namespace ard::host {
+
+// What the controls step prints: the window's title and name, then one line per control.
+std::string describeControls(const ui::Window& window);
 
 class ScriptRunner final : public ui::Driver {
 public:
@@ -29,6 +33,8 @@ public:
     // false when a step failed; failure() is then "line N: ...".
     bool run();
     const std::string& failure() const { return failure_; }
+    // Where the controls step lists the front window's controls (nowhere when not set).
+    void setListing(std::ostream* out) { listing_ = out; }
 
     // The text a Text stands for: the literal, or a key's localised text in the loaded
     // bundles (formatted when it has arguments). nullopt when no bundle has the key.
@@ -66,6 +72,7 @@ private:
     PrintDialog& dialog_;
     print::PrintSession& session_;
     Screenshot screenshot_;
+    std::ostream* listing_ = nullptr;
     ui::ScriptedDriver actions_;
     std::string failure_;
     std::vector<std::string> typedSecrets_;  // texts typed into password fields
