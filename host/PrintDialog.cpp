@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <functional>
 
 #include "host/PpdOptionControl.h"
 #include "host/SessionSetup.h"
@@ -72,6 +73,44 @@ DictionaryRef copyOf(const Dictionary& d) {
     return c;
 }
 
+bool takesKeyboard(const Control& c) {
+    switch (c.kind()) {
+    case ControlKind::EditText: case ControlKind::PopupButton: case ControlKind::CheckBox:
+    case ControlKind::RadioButton: case ControlKind::PushButton: case ControlKind::BevelButton:
+    case ControlKind::ComboBox: case ControlKind::Slider: case ControlKind::DataBrowser:
+    case ControlKind::TimeField:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The control a person's keyboard starts on in a pane: the top one, the left one of a row.
+Control* firstFocusable(Control& pane) {
+    Control* best = nullptr;
+    int bestTop = 0, bestLeft = 0;
+    std::function<void(Control&, int, int)> walk = [&](Control& c, int left, int top) {
+        for (const auto& child : c.children()) {
+            if (!child->visible()) continue;
+            const int l = left + child->frame().left, t = top + child->frame().top;
+            if (takesKeyboard(*child) && child->enabled() && (!best || t < bestTop || (t == bestTop && l < bestLeft))) {
+                best = child.get();
+                bestTop = t;
+                bestLeft = l;
+            }
+            walk(*child, l, t);
+        }
+    };
+    walk(pane, 0, 0);
+    return best;
+}
+
+bool insidePane(const Control* c, const Control& pane) {
+    for (; c; c = c->parent())
+        if (c == &pane) return true;
+    return false;
+}
+
 }  // namespace
 
 PrintDialog::PrintDialog(print::PrintSession& session, const PrinterDescription& printer,
@@ -115,8 +154,10 @@ void PrintDialog::build() {
     int width = paneWidth + 2 * kMargin;
     int height = kHeaderHeight + paneHeight + kFooterHeight;
     auto& app = ui::Application::shared();
-    window_ = app.createWindow("PrintDialog", Rect::fromSize(120, 80, width, height));
+    // At the origin, so that the front end centres it on the screen.
+    window_ = app.createWindow("PrintDialog", Rect::fromSize(0, 0, width, height));
     window_->setTitle("Print");
+    window_->setResizable(true);
     Control& root = window_->root();
 
     // The pane selector comes first, so that it is first in the keyboard's order.
@@ -292,6 +333,8 @@ void PrintDialog::showPane(int index) {
         syncPane(p, true);
     }
     if (p.standard && p.standard->firstControl()) window_->setFocus(p.standard->firstControl());
+    else if (Control* first = firstFocusable(*p.control); first && !insidePane(window_->focus(), *p.control))
+        window_->setFocus(first);
 }
 
 void PrintDialog::syncAll() {

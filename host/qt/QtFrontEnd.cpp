@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +33,12 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 // Escape go to the model, which decides.
 class WindowWidget : public QWidget {
 public:
-    WindowWidget(ui::Window& window, WidgetHost& host) : window_(window), host_(host) {}
+    // A resizable window holds its controls in a canvas of the model's size, centred in
+    // whatever size the person gives the window.
+    WindowWidget(ui::Window& window, WidgetHost& host) : window_(window), host_(host) {
+        if (window.resizable()) canvas_ = new QWidget(this);
+    }
+    QWidget* content() { return canvas_ ? canvas_ : this; }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -55,10 +62,19 @@ protected:
         host_.userInput(*target, [target] { ui::clickControl(*target); });
     }
 
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (canvas_) canvas_->move(std::max(0, (width() - canvas_->width()) / 2), std::max(0, (height() - canvas_->height()) / 2));
+    }
+
 private:
     ui::Window& window_;
     WidgetHost& host_;
+    QWidget* canvas_ = nullptr;
 };
+
+// Rows of widgets whose tops lie this close count as one row for the Tab order.
+constexpr int kTabRowSlack = 6;
 
 }  // namespace
 
@@ -108,12 +124,47 @@ QWidget* QtFrontEnd::ensureWindow(ui::Window& window) {
     auto* widget = new WindowWidget(window, *this);
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
     windows_[&window] = widget;
-    widgets_[&window.root()] = widget;
+    widgets_[&window.root()] = widget->content();
     ++refreshing_;
-    for (const auto& child : window.root().children()) buildSubtree(*child, widget);
+    for (const auto& child : window.root().children()) buildSubtree(*child, widget->content());
     --refreshing_;
     windowChanged(window);
+    orderTabs(window);
     return widget;
+}
+
+// Controls added to a shown window join the Tab order once the adding is done.
+void QtFrontEnd::scheduleTabOrder(ui::Window& window) {
+    if (!tabOrderPending_.insert(&window).second) return;
+    QTimer::singleShot(0, &app_, [this] {
+        auto pending = std::move(tabOrderPending_);
+        tabOrderPending_.clear();
+        for (ui::Window* w : pending)
+            if (ui::Application::shared().contains(w)) orderTabs(*w);
+    });
+}
+
+// The keyboard's Tab order follows the screen: top to bottom, and left to right in a row.
+void QtFrontEnd::orderTabs(ui::Window& window) {
+    QWidget* top = widgetFor(window);
+    if (!top) return;
+    struct Placed {
+        QWidget* widget;
+        QPoint at;
+    };
+    std::vector<Placed> placed;
+    for (auto& [control, widget] : widgets_)
+        if (control->window() == &window && control->kind() != ui::ControlKind::Root && (widget->focusPolicy() & Qt::TabFocus))
+            placed.push_back({widget, widget->mapTo(top, QPoint(0, 0))});
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.at.y() < b.at.y(); });
+    for (std::size_t rowStart = 0; rowStart < placed.size();) {
+        std::size_t rowEnd = rowStart + 1;
+        while (rowEnd < placed.size() && placed[rowEnd].at.y() - placed[rowStart].at.y() <= kTabRowSlack) ++rowEnd;
+        std::sort(placed.begin() + long(rowStart), placed.begin() + long(rowEnd),
+                  [](const Placed& a, const Placed& b) { return a.at.x() < b.at.x(); });
+        rowStart = rowEnd;
+    }
+    for (std::size_t i = 1; i < placed.size(); ++i) QWidget::setTabOrder(placed[i - 1].widget, placed[i].widget);
 }
 
 void QtFrontEnd::buildSubtree(ui::Control& control, QWidget* parent) {
@@ -171,6 +222,7 @@ void QtFrontEnd::windowClosed(ui::Window& window) {
     }
     std::erase(shown_, &window);
     modelFocus_.erase(&window);
+    appliedFrames_.erase(&window);
     if (auto it = loops_.find(&window); it != loops_.end()) it->second->quit();
     // The keyboard goes back to the window the closed one was opened over.
     if (!shown_.empty())
@@ -184,7 +236,15 @@ void QtFrontEnd::placeOverOwner(ui::Window& window) {
     const ui::Rect f = window.frame();
     if (f.left != 0 || f.top != 0) return;
     auto owner = std::find_if(shown_.rbegin(), shown_.rend(), [&](const ui::Window* w) { return w != &window; });
-    if (owner == shown_.rend()) return;
+    if (owner == shown_.rend()) {
+        // A window of its own opens centred on the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect s = screen->availableGeometry();
+            window.setFrame(ui::Rect::fromSize(std::max(s.left(), s.left() + (s.width() - f.width()) / 2),
+                                               std::max(s.top(), s.top() + (s.height() - f.height()) / 2), f.width(), f.height()));
+        }
+        return;
+    }
     const ui::Rect o = (*owner)->frame();
     window.setFrame(ui::Rect::fromSize(std::max(0, o.left + (o.width() - f.width()) / 2),
                                        std::max(0, o.top + (o.height() - f.height()) / 2), f.width(), f.height()));
@@ -195,9 +255,22 @@ void QtFrontEnd::windowChanged(ui::Window& window) {
     if (!w) return;
     w->setWindowTitle(q(window.title()));
     ui::Rect f = window.frame();
-    // The model lays its controls out for this size only: the person cannot resize it.
-    w->setFixedSize(std::max(f.width(), 1), std::max(f.height(), 1));
-    w->setGeometry(f.left, f.top, std::max(f.width(), 1), std::max(f.height(), 1));
+    const int width = std::max(f.width(), 1), height = std::max(f.height(), 1);
+    if (window.resizable()) {
+        // At least the size the model laid its controls out for; the person's size stays
+        // until the model moves or resizes the window itself.
+        static_cast<WindowWidget*>(w)->content()->setFixedSize(width, height);
+        w->setMinimumSize(width, height);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (auto [it, added] = appliedFrames_.try_emplace(&window, f); added || it->second != f) {
+            it->second = f;
+            w->setGeometry(f.left, f.top, width, height);
+        }
+    } else {
+        // The model lays its controls out for this size only: the person cannot resize it.
+        w->setFixedSize(width, height);
+        w->setGeometry(f.left, f.top, width, height);
+    }
     for (auto& [control, widget] : widgets_)
         if (auto* b = qobject_cast<QPushButton*>(widget); b && control->window() == &window)
             b->setDefault(control == window.defaultButton());
@@ -215,6 +288,7 @@ void QtFrontEnd::controlAdded(ui::Control& control) {
             ++refreshing_;
             buildSubtree(control, childParent(*control.parent(), parent));
             --refreshing_;
+            scheduleTabOrder(*control.window());
         }
     }
     if (previousObserver_) previousObserver_->controlAdded(control);

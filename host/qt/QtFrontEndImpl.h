@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,8 @@ private:
     void refreshSubtree(ui::Control& control);
     void refreshWindow(ui::Window& window);
     void placeOverOwner(ui::Window& window);
+    void orderTabs(ui::Window& window);
+    void scheduleTabOrder(ui::Window& window);
 
     QApplication& app_;
     bool attached_ = false;
@@ -74,6 +77,8 @@ private:
     std::map<const ui::Window*, QEventLoop*> loops_;
     std::vector<ui::Window*> shown_;  // windows with widgets, last shown last
     std::map<const ui::Window*, const ui::Control*> modelFocus_;  // the model's focus last shown
+    std::map<const ui::Window*, ui::Rect> appliedFrames_;  // resizable windows: the model frame last applied
+    std::set<ui::Window*> tabOrderPending_;
     std::map<ui::TimerID, std::unique_ptr<QTimer>> timers_;
     ui::TimerID nextTimer_ = 1;
     std::vector<std::string> helpFolders_;

@@ -27,6 +27,11 @@ public:
     Rect frame() const { return frame_; }
     void setFrame(Rect r);
 
+    // A resizable window may be made larger than its frame by a person; its controls keep
+    // their layout, centred in the space it gets. Set before the window is shown.
+    bool resizable() const { return resizable_; }
+    void setResizable(bool r) { resizable_ = r; }
+
     Control& root() { return *root_; }
     const Control& root() const { return *root_; }
 
@@ -77,6 +82,7 @@ private:
     Control* cancelButton_ = nullptr;
     Control* focus_ = nullptr;
     bool visible_ = false;
+    bool resizable_ = false;
     int modalDepth_ = 0;
     bool quitRequested_ = false;
     bool registered_ = false;

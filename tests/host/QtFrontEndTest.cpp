@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,8 +27,14 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <set>
 
+#include "host/Extension.h"
+#include "host/PrintDialog.h"
+#include "host/PrinterDescription.h"
+#include "host/SessionSetup.h"
 #include "host/qt/QtFrontEndImpl.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
@@ -485,6 +493,130 @@ TEST(PrintDialogScreenshot, OffscreenRunWritesANonBlankPng) {
         for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
     EXPECT_GT(image.width(), 400);
     EXPECT_GT(colours.size(), 20u);
+}
+
+namespace {
+
+// The print dialog on the sample printer with the real bundles, shown by the Qt front end.
+class PrintDialogWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frontEnd = std::make_unique<host::qt::QtFrontEnd>(qtApp());
+        frontEnd->attach();
+        std::string error;
+        printer = host::readPrinterDescription(ARD_SOURCE_DIR "/examples/ppd/Ardenta7110.ppd", error);
+        ASSERT_TRUE(printer) << error;
+        session = host::makeSession(*printer, "Ardenta7110", host::Orientation::Portrait, nullptr);
+        for (const char* name : {"Trellan", "Accounting"}) {
+            auto e = host::Extension::load(std::string(ARD_BUNDLE_DIR) + "/" + name + ".plugin", nullptr, error);
+            ASSERT_TRUE(e) << error;
+            extensions.push_back(std::move(e));
+        }
+        dialog = std::make_unique<host::PrintDialog>(*session, *printer, extensions);
+        ASSERT_TRUE(dialog->open("Copies & Pages", error)) << error;
+        qtApp().processEvents();
+    }
+    void TearDown() override {
+        if (dialog) {
+            dialog->cancel();
+            dialog->finish();
+        }
+        dialog.reset();
+        extensions.clear();
+        frontEnd.reset();
+    }
+    Control* control(std::int32_t id) const { return dialog->window().findControl({host::kDialogSignature, id}); }
+    // The controls Tab reaches from the pane selector, in order, once round.
+    std::vector<Control*> tabChain() {
+        std::map<QWidget*, Control*> controlOf;
+        std::function<void(Control&)> index = [&](Control& c) {
+            for (const auto& child : c.children()) {
+                if (QWidget* w = frontEnd->widgetFor(*child)) controlOf[w] = child.get();
+                index(*child);
+            }
+        };
+        index(dialog->window().root());
+        QWidget* start = frontEnd->widgetFor(*control(host::kPaneSelector));
+        std::vector<Control*> chain;
+        QWidget* w = start;
+        do {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && controlOf.count(w))
+                chain.push_back(controlOf[w]);
+            w = w->nextInFocusChain();
+        } while (w && w != start && chain.size() < 500);
+        return chain;
+    }
+    static QPoint at(QWidget* top, QWidget* w) { return w->mapTo(top, QPoint(0, 0)); }
+
+    std::unique_ptr<host::qt::QtFrontEnd> frontEnd;
+    std::optional<host::PrinterDescription> printer;
+    std::unique_ptr<print::PrintSession> session;
+    std::vector<std::unique_ptr<host::Extension>> extensions;
+    std::unique_ptr<host::PrintDialog> dialog;
+};
+
+}  // namespace
+
+// The dialog opens centred on the screen, can be made larger with its panes centred in
+// it, never smaller than its layout.
+TEST_F(PrintDialogWindowTest, CentredAndResizableWithThePanesCentred) {
+    QWidget* top = frontEnd->widgetFor(dialog->window());
+    ASSERT_TRUE(top);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const ui::Rect f = dialog->window().frame();
+    EXPECT_EQ(top->geometry(), QRect(f.left, f.top, f.width(), f.height()));
+    EXPECT_LE(std::abs(top->geometry().center().x() - screen.center().x()), 1);
+    EXPECT_GE(top->geometry().top(), screen.top());
+    EXPECT_EQ(top->minimumSize(), QSize(f.width(), f.height()));
+    QWidget* selector = frontEnd->widgetFor(*control(host::kPaneSelector));
+    const QPoint before = at(top, selector);
+    top->resize(f.width() + 200, f.height() + 100);
+    qtApp().processEvents();
+    EXPECT_EQ(at(top, selector), before + QPoint(100, 50));
+    dialog->window().setTitle("Print again");  // a model change keeps the person's size
+    EXPECT_EQ(top->size(), QSize(f.width() + 200, f.height() + 100));
+}
+
+// Tab starts at the pane selector and runs top to bottom, left to right; the keyboard
+// starts on the first control of the shown pane.
+TEST_F(PrintDialogWindowTest, TabOrderFollowsTheScreenInEveryPane) {
+    QWidget* top = frontEnd->widgetFor(dialog->window());
+    auto ids = [](const std::vector<Control*>& chain) {
+        std::vector<std::int32_t> out;
+        for (Control* c : chain)
+            if (c->id().signature == host::kDialogSignature) out.push_back(c->id().id);
+        return out;
+    };
+    EXPECT_EQ(dialog->window().focus(), control(host::kCopiesField));
+    std::vector<std::int32_t> copies = ids(tabChain());
+    // The arrows' own buttons take no Tab; the page list is disabled until Range is chosen.
+    EXPECT_EQ(copies, (std::vector<std::int32_t>{host::kPaneSelector, host::kCopiesField, host::kCollateBox, host::kReverseBox,
+                                                 host::kPagesAll, host::kPagesRange, host::kPageSetPopup,
+                                                 host::kOrientationPopup, host::kCancelButton, host::kPrintButton}));
+    for (const auto& title : dialog->paneTitles()) {
+        std::string error;
+        ASSERT_TRUE(dialog->choosePane(title, error)) << error;
+        qtApp().processEvents();
+        std::vector<Control*> chain = tabChain();
+        ASSERT_GE(chain.size(), 3u) << title;
+        EXPECT_EQ(chain.front(), control(host::kPaneSelector)) << title;
+        EXPECT_EQ(chain[chain.size() - 2], control(host::kCancelButton)) << title;
+        EXPECT_EQ(chain.back(), control(host::kPrintButton)) << title;
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            QPoint a = at(top, frontEnd->widgetFor(*chain[i - 1])), b = at(top, frontEnd->widgetFor(*chain[i]));
+            // Never up beyond a row's slack, and rightwards within a row.
+            const bool sameRow = std::abs(b.y() - a.y()) <= 6;
+            EXPECT_TRUE(sameRow ? b.x() > a.x() : b.y() > a.y())
+                << title << ": " << chain[i]->id().str() << " after " << chain[i - 1]->id().str();
+        }
+        // The keyboard is in the shown pane. (An extension may keep it on a control of its
+        // own that it shows later, as Trellan's Job Notes panel does.)
+        Control* focus = dialog->window().focus();
+        ASSERT_TRUE(focus) << title;
+        const Control* pane = focus;
+        while (pane && pane->parent() && pane->parent() != &dialog->window().root()) pane = pane->parent();
+        EXPECT_TRUE(pane && pane->isEffectivelyVisible()) << title << ": " << focus->id().str();
+    }
 }
 
 int main(int argc, char** argv) {
