@@ -2,12 +2,20 @@
 // panel's record.
 #include "paperoutput/JobTypeSetup.h"
 
+#include "lanfax/LANFaxSetup.h"
 #include "paperoutput/DelayedPrintSetup.h"
 #include "paperoutput/PaperOutputContext.h"
 #include "paperoutput/SavedJobDialog.h"
 #include "paperoutput/SecurePrintSetup.h"
 
 namespace ard::paperoutput {
+
+int RunFaxSetup(_PaperOutputContext& ctx) {
+    // The options and the list are the record's from now on, whatever the dialog's result.
+    if (!ctx.faxOptions) ctx.faxOptions = Dictionary::create();
+    if (!ctx.faxRecipients) ctx.faxRecipients = std::make_unique<FaxRecipientList>();
+    return RunModalLANFaxSetup(ctx.bundle.get(), ctx.faxOptions, *ctx.faxRecipients);
+}
 
 void RunJobTypeSetup(_PaperOutputContext& ctx) {
     const Bundle* bundle = ctx.bundle.get();
@@ -28,7 +36,8 @@ void RunJobTypeSetup(_PaperOutputContext& ctx) {
     }
     case 6: RunModalSecurePrintSetup(bundle, ctx.securePasscode); return;
     case 7: RunModalDelayedPrintSetup(bundle, ctx.delayedPrintTime); return;
-    default: return;  // the fax setup belongs to the LAN fax part
+    case 5: RunFaxSetup(ctx); return;
+    default: return;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/ppd/PPDAccess.h"
+#include "common/ticket/JobTypePasscode.h"
 #include "common/ticket/TicketAccess.h"
 #include "platform/system/SystemConfiguration.h"
 #include "platform/core/Utf8.h"
@@ -21,7 +22,6 @@ constexpr const char* kUserNameKey = "com.tarvo.print.ClientInformation.UserName
 constexpr const char* kComputerNameKey = "com.tarvo.print.ClientInformation.ComputerName";
 constexpr const char* kIPAddressKey = "com.tarvo.print.ClientInformation.IPAddress";
 constexpr const char* kJobTypeKey = "com.tarvo.print.JobType";
-constexpr std::int32_t kFaxJobType = 5;
 
 // The computer name may hold only U+0020 and the 222 characters after it.
 constexpr char32_t kFirstReportable = 0x20;

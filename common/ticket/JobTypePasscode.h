@@ -19,6 +19,7 @@ inline constexpr const char* kJobTypeDictionaryKey = "com.tarvo.print.JobType";
 inline constexpr const char* kSecurePrintPasswordKey = "SecurePrintPassword";
 inline constexpr int kSavedJobType = 3;
 inline constexpr int kSecurePrintJobType = 6;
+inline constexpr int kFaxJobType = 5;
 // Passcode lengths in decimal digits: 1 to 12 for secure print, 1 to 20 for a saved job.
 inline constexpr std::size_t kPasscodeMinDigits = 1;
 inline constexpr std::size_t kSecurePasscodeMaxDigits = 12;

@@ -27,6 +27,12 @@ std::string ABMultiValue::add(std::string value, std::string label) {
     return entries.back().identifier;
 }
 
+const ABMultiValue::Entry* ABMultiValue::primary() const {
+    for (const auto& e : entries)
+        if (!primaryIdentifier.empty() && e.identifier == primaryIdentifier) return &e;
+    return entries.empty() ? nullptr : &entries.front();
+}
+
 const std::string* ABRecord::stringValue(std::string_view property) const {
     auto it = values_.find(property);
     return it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);

@@ -25,6 +25,8 @@ inline constexpr const char* kABLastNameProperty = "Last";
 inline constexpr const char* kABOrganizationProperty = "Organization";
 inline constexpr const char* kABPhoneProperty = "Phone";  // multi-value
 inline constexpr const char* kABEmailProperty = "Email";  // multi-value
+// "1" when the person is shown as a company (by its organization).
+inline constexpr const char* kABShowAsCompanyProperty = "ShowAsCompany";
 // Properties of groups.
 inline constexpr const char* kABGroupNameProperty = "GroupName";
 // The standard labels of multi-value entries.
@@ -43,6 +45,10 @@ struct ABMultiValue {
         std::string identifier;
     };
     std::vector<Entry> entries;
+    std::string primaryIdentifier;  // the entry marked primary; empty when none is
+
+    // The primary entry, else the first, else nullptr.
+    const Entry* primary() const;
 
     // Appends (value, label); returns the entry's identifier.
     std::string add(std::string value, std::string label);
@@ -98,6 +104,16 @@ public:
     virtual bool addMember(const ABRecordRef& group, const ABRecordRef& person) = 0;
     // The persons of a group in the order they were added.
     virtual std::vector<ABRecordRef> members(const ABRecordRef& group) = 0;
+
+    // Searches of the book; a book that cannot answer them finds nothing.
+    // Every person with at least one phone number, in the book's order.
+    virtual std::vector<ABRecordRef> personsWithPhone() { return {}; }
+    // The groups person belongs to.
+    virtual std::vector<ABRecordRef> parentGroups(const ABRecordRef& person) { return {}; }
+    // The user's own card, or none.
+    virtual ABRecordRef me() { return nullptr; }
+    // A multi-value label as the user reads it ("work fax").
+    virtual std::string localizedLabel(std::string_view label) { return std::string(label); }
 };
 
 // The current user's book, or none. Without an installed book, the maker (when one is

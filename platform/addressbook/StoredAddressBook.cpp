@@ -28,18 +28,20 @@ std::string toContractLabel(const std::string& label) {
 MultiValue toStore(const ABMultiValue& mv) {
     MultiValue out;
     for (const auto& e : mv.entries) out.items.push_back({e.identifier, toStoreLabel(e.label), e.value});
+    out.primaryIdentifier = mv.primaryIdentifier;
     return out;
 }
 
 ABMultiValue toContract(const MultiValue& mv) {
     ABMultiValue out;
     for (const auto& item : mv.items) out.entries.push_back({item.value, toContractLabel(item.label), item.identifier});
+    out.primaryIdentifier = mv.primaryIdentifier;
     return out;
 }
 
 bool standardPersonProperty(std::string_view p) {
     return p == kABFirstNameProperty || p == kABLastNameProperty || p == kABOrganizationProperty ||
-           p == kABPhoneProperty || p == kABEmailProperty;
+           p == kABPhoneProperty || p == kABEmailProperty || p == kABShowAsCompanyProperty;
 }
 
 Person personOf(const ABRecord& r) {
@@ -52,6 +54,7 @@ Person personOf(const ABRecord& r) {
     p.firstName = text(kABFirstNameProperty);
     p.lastName = text(kABLastNameProperty);
     p.organization = text(kABOrganizationProperty);
+    p.company = text(kABShowAsCompanyProperty) == std::optional<std::string>("1");
     if (const ABMultiValue* mv = r.multiValue(kABPhoneProperty)) p.phones = toStore(*mv);
     if (const ABMultiValue* mv = r.multiValue(kABEmailProperty)) p.emails = toStore(*mv);
     for (const auto& [property, value] : r.values())
@@ -66,6 +69,7 @@ ABRecordRef recordOf(const Person& p) {
     if (p.firstName) r->setValue(kABFirstNameProperty, *p.firstName);
     if (p.lastName) r->setValue(kABLastNameProperty, *p.lastName);
     if (p.organization) r->setValue(kABOrganizationProperty, *p.organization);
+    if (p.company) r->setValue(kABShowAsCompanyProperty, std::string("1"));
     if (!p.phones.items.empty()) r->setValue(kABPhoneProperty, toContract(p.phones));
     if (!p.emails.items.empty()) r->setValue(kABEmailProperty, toContract(p.emails));
     for (const auto& [name, value] : p.properties) r->setValue(name, value);
@@ -150,6 +154,26 @@ public:
                 if (auto p = store_.person(uid)) out.push_back(recordOf(*p));
         return out;
     }
+
+    std::vector<ABRecordRef> personsWithPhone() override {
+        std::vector<ABRecordRef> out;
+        for (const auto& p : store_.personsWithPhone()) out.push_back(recordOf(p));
+        return out;
+    }
+
+    std::vector<ABRecordRef> parentGroups(const ABRecordRef& person) override {
+        std::vector<ABRecordRef> out;
+        if (person)
+            for (const auto& g : store_.parentGroups(person->uniqueId())) out.push_back(recordOf(g));
+        return out;
+    }
+
+    ABRecordRef me() override {
+        auto uid = store_.meUid();
+        return uid ? recordForUniqueId(*uid) : nullptr;
+    }
+
+    std::string localizedLabel(std::string_view label) override { return labelText(toStoreLabel(std::string(label))); }
 
 private:
     ContactStore& store_;

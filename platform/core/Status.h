@@ -23,5 +23,6 @@ inline constexpr OSStatus errInterfaceFile = -10;         // interface file or w
 inline constexpr OSStatus kNoSuchInterface = static_cast<OSStatus>(0x80000004u);
 inline constexpr OSStatus userCanceledErr = -128;
 inline constexpr OSStatus ioErr = -36;
+inline constexpr OSStatus unimpErr = -4;                  // the service is not available here
 
 }  // namespace ard

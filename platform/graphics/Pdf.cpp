@@ -119,6 +119,14 @@ std::unique_ptr<PdfDocument> PdfDocument::create(std::vector<std::uint8_t> bytes
     return doc;
 }
 
+std::string PdfDocument::pageText() const {
+    if (!page_) return {};
+    char* text = poppler_page_get_text(page_);
+    std::string out = text ? text : "";
+    g_free(text);
+    return out;
+}
+
 void PdfDocument::drawPage(cairo_t* cr) const {
     if (!cr) return;
     cairo_save(cr);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 
@@ -120,6 +121,8 @@ public:
     // Page 1's media box size in points.
     double pageWidth() const { return width_; }
     double pageHeight() const { return height_; }
+    // The text of page 1 as Poppler reads it (lines in reading order).
+    std::string pageText() const;
     // Draws page 1 with its media box (0, 0, width, height in page space, y upwards)
     // mapped onto the rectangle of cr's space.
     void drawPage(cairo_t* cr) const;

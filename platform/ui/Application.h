@@ -40,6 +40,7 @@ public:
 
     int alert(const AlertRequest& request) { return driver().alert(request); }
     void beep() { driver().beep(); }
+    OSStatus openURL(const std::string& url) { return driver().openURL(url); }
 
     EventTarget* nextTarget() const override { return nullptr; }
 

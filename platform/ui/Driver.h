@@ -49,6 +49,9 @@ public:
     virtual OSStatus chooseFile(const std::vector<std::string>& types, std::string& path) = 0;
     // Lets the user pick a colour, starting from color; false when cancelled.
     virtual bool pickColor(const std::string& prompt, RGBColor& color) = 0;
+    // Asks the system to show what url names ("addressbook://UID" shows a person of the
+    // user's address book); a driver that cannot returns unimpErr.
+    virtual OSStatus openURL(const std::string& url) { return unimpErr; }
     // Calls callback every interval until stopTimer.
     virtual TimerID startTimer(std::chrono::milliseconds interval, TimerCallback callback) = 0;
     virtual void stopTimer(TimerID id) = 0;

@@ -143,6 +143,7 @@ void ScriptedDriver::clearRecords() {
     beeps_ = 0;
     alerts_.clear();
     help_.clear();
+    openedURLs_.clear();
     drawn_.clear();
 }
 

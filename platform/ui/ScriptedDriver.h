@@ -114,6 +114,8 @@ public:
     int beeps() const { return beeps_; }
     const std::vector<RecordedAlert>& alerts() const { return alerts_; }
     const std::vector<RecordedHelp>& helpPages() const { return help_; }
+    // The addresses openURL was asked to show, in order.
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     // Image names the control drew last, by window name ("" for any window) and ID.
     std::vector<std::string> lastDrawn(ControlID id, const std::string& windowName = "") const;
     void clearRecords();
@@ -124,6 +126,10 @@ public:
     int alert(const AlertRequest& request) override;
     void beep() override { ++beeps_; }
     OSStatus openHelp(const std::string& book, const std::string& page, const std::string& anchor) override;
+    OSStatus openURL(const std::string& url) override {
+        openedURLs_.push_back(url);
+        return noErr;
+    }
     OSStatus chooseFile(const std::vector<std::string>& types, std::string& path) override;
     bool pickColor(const std::string& prompt, RGBColor& color) override;
     TimerID startTimer(std::chrono::milliseconds interval, TimerCallback callback) override;
@@ -145,6 +151,7 @@ private:
     int beeps_ = 0;
     std::vector<RecordedAlert> alerts_;
     std::vector<RecordedHelp> help_;
+    std::vector<std::string> openedURLs_;
     std::map<std::string, std::vector<std::string>> drawn_;  // "window|SIGN:n"
     std::map<TimerID, TimerCallback> timers_;
     TimerID nextTimer_ = 1;

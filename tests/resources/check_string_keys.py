@@ -3,7 +3,9 @@
 
 Scans the sources of each bundle (and the shared settings layer) for keys passed to the
 string-table lookups and for the keys of the setting maps, and reports those missing from
-the bundle's en.lproj/Localizable.strings, which would show "STRING NOT FOUND".
+the bundle's en.lproj/Localizable.strings, which would show "STRING NOT FOUND". The fax
+dialogs' keys (FaxText, their title tables and the titles and texts of LANFAX.xml) may be in
+the "LANFax" table as well.
 """
 import glob
 import os
@@ -26,9 +28,14 @@ def keys_in(paths, pattern):
     return found
 
 
-def table(bundle):
-    with open(os.path.join(root, "resources", bundle, "en.lproj", "Localizable.strings"), "rb") as f:
+def table(bundle, name="Localizable"):
+    with open(os.path.join(root, "resources", bundle, "en.lproj", name + ".strings"), "rb") as f:
         return set(plistlib.load(f))
+
+
+fax_lookup = re.compile(r'(?:FaxText)\s*\(\s*[^,()"]*,\s*"((?:[^"\\]|\\.)+)"')
+fax_title_row = re.compile(r'\{\s*(?:k\w+|\d+)\s*,\s*"((?:[^"\\]|\\.)+)"\s*\}')
+interface_text = re.compile(r'\b(?:title|text)="([^"]+)"')
 
 
 def sources(*folders):
@@ -48,6 +55,13 @@ checks = [
 ]
 missing = [(bundle, key, where) for bundle, found in checks for key, where in sorted(found.items())
            if key not in table(bundle)]
+fax_folder = os.path.join(root, "lanfax")
+fax_keys = {**keys_in(sources("lanfax"), fax_lookup), **keys_in(sources("lanfax"), fax_title_row),
+            **keys_in([os.path.join(root, "resources", "Trellan", "en.lproj", "LANFAX.xml")], interface_text)}
+fax_keys = {k: p for k, p in fax_keys.items() if not k.endswith((".icns", ".gif"))}
+fax_tables = table("Trellan") | table("Trellan", "LANFax")
+missing += [("Trellan", key, where) for key, where in sorted(fax_keys.items()) if key not in fax_tables]
+checks.append(("Trellan", fax_keys))
 for bundle, key, where in missing:
     print(f"{bundle}: no English text for \"{key}\" (named in {os.path.relpath(where, root)})")
 keys = sum(len(found) for _, found in checks)

@@ -1,0 +1,263 @@
+#include "lanfax/AddressBookPicker.h"
+
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <set>
+
+#include "common/dialogs/ModalDialog.h"
+#include "lanfax/LANFaxSetup.h"
+#include "platform/addressbook/ContactStore.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DataBrowser.h"
+#include "platform/ui/Window.h"
+
+namespace ard {
+
+namespace ab = addressbook;
+
+namespace {
+
+enum : std::int32_t { kAdd = 1, kCancel = 2, kGroups = 1000, kPersons = 1001, kSearch = 1002 };
+const FourCC kColGroup{"GRUP"}, kColName{"NAME"}, kColFax{"FAX "};
+
+FaxField field(const std::string* s) { return s ? std::make_shared<const std::string>(*s) : nullptr; }
+
+// Case folded for comparisons that ignore case, in any script.
+std::u16string folded(const std::string& utf8) {
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(utf8);
+    u.foldCase();
+    return std::u16string(reinterpret_cast<const char16_t*>(u.getBuffer()), std::size_t(u.length()));
+}
+
+// Replaces control characters taken from the book by spaces, so a name never breaks a line
+// or a printer command.
+FaxField plain(FaxField f) {
+    if (!f) return f;
+    std::string s = *f;
+    bool changed = false;
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = ' ';
+            changed = true;
+        }
+    return changed ? std::make_shared<const std::string>(std::move(s)) : f;
+}
+
+struct _PickerContext {
+    const Bundle* bundle = nullptr;
+    ui::Window* window = nullptr;
+    FaxRecipientList* list = nullptr;
+    PickerCandidates candidates;
+    std::vector<std::string> groupNames;  // rows of the group list, in order
+    std::vector<FaxRecipient*> shown;     // rows of the person list, in order
+    std::string allName;
+
+    ui::DataBrowser* groups() const {
+        return dynamic_cast<ui::DataBrowser*>(window->findControl(ui::ControlID{FourCC("TPDE"), kGroups}));
+    }
+    ui::DataBrowser* persons() const {
+        return dynamic_cast<ui::DataBrowser*>(window->findControl(ui::ControlID{FourCC("TPDE"), kPersons}));
+    }
+    ui::Control* search() const { return window->findControl(ui::ControlID{FourCC("TPDE"), kSearch}); }
+    std::vector<std::string> selectedGroups() const {
+        std::vector<std::string> out;
+        if (ui::DataBrowser* g = groups())
+            for (auto row : g->selection())
+                if (row >= 1 && row <= groupNames.size()) out.push_back(groupNames[row - 1]);
+        return out;
+    }
+};
+
+void UpdatePersonBrowser(_PickerContext& ctx) {
+    ui::DataBrowser* persons = ctx.persons();
+    if (!persons) return;
+    persons->removeItems({});
+    ctx.shown.clear();
+    const auto selected = ctx.selectedGroups();
+    if (selected.size() == 1) {
+        const std::string search = ctx.search() ? ctx.search()->text() : std::string();
+        for (const auto& c : ctx.candidates[selected.front()])
+            if (CandidateMatchesSearch(*c, search)) ctx.shown.push_back(c.get());
+        // By name: the last name, or the first name where there is none, compared exactly.
+        auto key = [](const FaxRecipient* r) {
+            const FaxField& f = r->lastName() ? r->lastName() : r->firstName();
+            return f ? *f : std::string();
+        };
+        std::stable_sort(ctx.shown.begin(), ctx.shown.end(),
+                         [&](const FaxRecipient* a, const FaxRecipient* b) { return key(a) < key(b); });
+    }
+    std::vector<ui::DataBrowserItemID> rows;
+    for (std::size_t i = 0; i < ctx.shown.size(); ++i) rows.push_back(ui::DataBrowserItemID(i + 1));
+    persons->addItems(rows);
+}
+
+// The candidates the Add command takes: those selected in the person list when one group
+// is chosen and some are selected, else every candidate of the chosen groups; each person
+// and number once.
+std::vector<FaxRecipient*> candidatesToAdd(_PickerContext& ctx) {
+    std::vector<FaxRecipient*> out;
+    const auto selected = ctx.selectedGroups();
+    ui::DataBrowser* persons = ctx.persons();
+    if (selected.size() == 1 && persons && !persons->selection().empty()) {
+        for (auto row : persons->selection())
+            if (row >= 1 && row <= ctx.shown.size()) out.push_back(ctx.shown[row - 1]);
+    } else {
+        std::set<std::pair<std::string, std::string>> seen;
+        for (const auto& name : selected)
+            for (const auto& c : ctx.candidates[name]) {
+                auto key = std::make_pair(c->uid() ? *c->uid() : std::string(), c->faxNumber() ? *c->faxNumber() : std::string());
+                if (seen.insert(key).second) out.push_back(c.get());
+            }
+    }
+    return out;
+}
+
+// Adds the chosen candidates as copies; false when the dialog stays open.
+bool AddSelectedRecordsToRecipientList(_PickerContext& ctx) {
+    auto chosen = candidatesToAdd(ctx);
+    const long adding = long(chosen.size());
+    if (adding + ctx.list->count() > kMaxFaxRecipients) {
+        const long room = std::max(0L, kMaxFaxRecipients - ctx.list->count());
+        const FormatArg args[] = {FormatArg(std::int64_t(adding)), FormatArg(std::int64_t(kMaxFaxRecipients)),
+                                  FormatArg(std::int64_t(room))};
+        ui::AlertRequest alert;
+        alert.level = ui::AlertLevel::Caution;
+        alert.title = FaxText(ctx.bundle, "Max Recipients Header");
+        alert.message = FormatWithArguments(FaxText(ctx.bundle, "Max Recipients Message"), args);
+        alert.buttons = {FaxText(ctx.bundle, "OK Command")};
+        ui::Application::shared().alert(alert);
+        return false;
+    }
+    bool added = false;
+    for (FaxRecipient* c : chosen) added = AddRecipient(*ctx.list, MakeFaxRecipient(*c).get()) || added;
+    return !(adding == 1 && !added);
+}
+
+}  // namespace
+
+void RecipientNamesFromPerson(const ab::ABRecord& person, bool company, FaxField& first, FaxField& last) {
+    if (company) {
+        first = plain(field(person.stringValue(ab::kABOrganizationProperty)));
+        last = nullptr;
+        return;
+    }
+    first = plain(field(person.stringValue(ab::kABFirstNameProperty)));
+    last = plain(field(person.stringValue(ab::kABLastNameProperty)));
+}
+
+PickerCandidates InitializeFaxABPicker(const Bundle* bundle, ab::AddressBook& book) {
+    PickerCandidates out;
+    const std::string all = FaxText(bundle, "All");
+    out[all];
+    for (const auto& person : book.personsWithPhone()) {
+        const ab::ABMultiValue* phones = person->multiValue(ab::kABPhoneProperty);
+        if (!phones) continue;
+        const bool company = person->stringValue(ab::kABShowAsCompanyProperty) &&
+                             *person->stringValue(ab::kABShowAsCompanyProperty) == "1";
+        FaxField first, last;
+        RecipientNamesFromPerson(*person, company, first, last);
+        const ab::ABMultiValue* emails = person->multiValue(ab::kABEmailProperty);
+        const ab::ABMultiValue::Entry* email = emails ? emails->primary() : nullptr;
+        const ab::ABMultiValue::Entry* primaryPhone = phones->primary();
+        auto groups = book.parentGroups(person);
+        for (const auto& number : phones->entries) {
+            FaxRecipientRef c = MakeFaxRecipient(first, last, field(&number.value));
+            c->setFaxNumberLabel(field(&number.label) ? std::make_shared<const std::string>(book.localizedLabel(number.label))
+                                                      : nullptr);
+            c->setOrganization(plain(field(person->stringValue(ab::kABOrganizationProperty))));
+            if (email) c->setEmailAddress(field(&email->value));
+            if (primaryPhone) c->setPhoneNumber(field(&primaryPhone->value));
+            c->setMailbox(field(person->stringValue("com.tarvo.mailbox")));
+            c->setUID(std::make_shared<const std::string>(person->uniqueId()));
+            out[all].push_back(c);
+            // "All" stands apart from a group of the same name.
+            for (const auto& g : groups)
+                if (const std::string* name = g->stringValue(ab::kABGroupNameProperty); name && *name != all)
+                    out[*name].push_back(c);
+        }
+    }
+    return out;
+}
+
+bool CandidateMatchesSearch(const FaxRecipient& c, const std::string& search) {
+    if (search.empty()) return true;
+    const std::u16string needle = folded(search);
+    for (const FaxField& f : {c.lastName(), c.firstName(), c.faxNumber(), c.faxNumberLabel()})
+        if (f && folded(*f).compare(0, needle.size(), needle) == 0) return true;
+    return false;
+}
+
+std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
+    auto book = ab::ABGetSharedAddressBook();
+    _PickerContext ctx;
+    if (OSStatus st = OpenFaxWindow(bundle, "Picker", ctx.window); st != noErr) return st;
+    ctx.bundle = bundle;
+    ctx.list = &list;
+    ctx.allName = FaxText(bundle, "All");
+    if (book) ctx.candidates = InitializeFaxABPicker(bundle, *book);
+    else ctx.candidates[ctx.allName];
+    ctx.window->setTitle(FaxText(bundle, "Add From Address Book Title"));
+    if (auto* c = ctx.window->findControl(ui::ControlID{FourCC("TPDE"), kAdd})) c->setTitle(FaxText(bundle, "Add Command"));
+    if (auto* c = ctx.window->findControl(ui::ControlID{FourCC("TPDE"), kCancel}))
+        c->setTitle(FaxText(bundle, "Cancel Command"));
+
+    // "All" first, then the groups by name.
+    ctx.groupNames.push_back(ctx.allName);
+    for (const auto& [name, members] : ctx.candidates)
+        if (name != ctx.allName) ctx.groupNames.push_back(name);
+    ui::DataBrowser* groups = ctx.groups();
+    ui::DataBrowser* persons = ctx.persons();
+    if (groups) {
+        groups->setMultipleSelection(true);
+        groups->setCellText([&ctx](ui::DataBrowserItemID row, FourCC) {
+            return row >= 1 && row <= ctx.groupNames.size() ? ctx.groupNames[row - 1] : std::string();
+        });
+        std::vector<ui::DataBrowserItemID> rows;
+        for (std::size_t i = 0; i < ctx.groupNames.size(); ++i) rows.push_back(ui::DataBrowserItemID(i + 1));
+        groups->addItems(rows);
+        groups->setSelection({1});
+    }
+    if (persons) {
+        persons->setMultipleSelection(true);
+        persons->setCellText([&ctx, bundle](ui::DataBrowserItemID row, FourCC property) -> std::string {
+            if (row < 1 || row > ctx.shown.size()) return {};
+            const FaxRecipient* c = ctx.shown[row - 1];
+            if (property == kColName) return DisplayNameFromRecipient(c);
+            const FormatArg args[] = {FormatArg(c->faxNumber() ? *c->faxNumber() : std::string()),
+                                      FormatArg(c->faxNumberLabel() ? *c->faxNumberLabel() : std::string())};
+            return FormatWithArguments("%@ (%@)", args);
+        });
+    }
+    UpdatePersonBrowser(ctx);
+
+    auto groupHandler = groups ? groups->installHandler({ui::kEventDataBrowserSelectionSetChanged}, [&ctx](ui::Event&) {
+        UpdatePersonBrowser(ctx);
+        return noErr;
+    })
+                               : ui::EventHandlerRef();
+    auto personHandler = persons ? persons->installHandler({ui::kEventDataBrowserItemDoubleClicked}, [&ctx](ui::Event& e) {
+        if (e.item >= 1 && e.item <= ctx.shown.size() && ctx.shown[e.item - 1]->uid())
+            ui::Application::shared().openURL(ab::personURL(*ctx.shown[e.item - 1]->uid()));
+        return noErr;
+    })
+                                 : ui::EventHandlerRef();
+    auto searchHandler = ctx.search() ? ctx.search()->installHandler({ui::kEventTextDidChange}, [&ctx](ui::Event&) {
+        UpdatePersonBrowser(ctx);
+        return eventNotHandledErr;
+    })
+                                      : ui::EventHandlerRef();
+    return RunModalDialogWindow(
+        *ctx.window,
+        [&ctx](FourCC command) {
+            if (command != FourCC("ok  ")) return DialogStep::NotHandled;
+            return AddSelectedRecordsToRecipientList(ctx) ? DialogStep::CloseOK : DialogStep::Handled;
+        },
+        [&] {
+            groupHandler.remove();
+            personHandler.remove();
+            searchHandler.remove();
+        });
+}
+
+}  // namespace ard
