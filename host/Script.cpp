@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
@@ -19,6 +21,32 @@ std::optional<TicketValue> wordValue(const std::string& w) {
     double d = w.empty() ? 0 : std::strtod(w.c_str(), &stop);
     if (!w.empty() && stop == w.c_str() + w.size()) return TicketValue(d);
     return std::nullopt;
+}
+
+// "YYYY-MM-DD HH:MM:SS" as a wall-clock count (days since 1904-01-01 × 86400 + seconds
+// since midnight), the form of "DelayedPrintTime"; nothing for a date or time no calendar
+// names.
+std::optional<std::int64_t> wallClockValue(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &sec, &tail) != 6) return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day date{year{y}, month{unsigned(mo)}, day{unsigned(d)}};
+    if (y < 1904 || y > 9999 || !date.ok() || h > 23 || mi > 59 || sec > 59 || h < 0 || mi < 0 || sec < 0)
+        return std::nullopt;
+    const std::int64_t days = (sys_days{date} - sys_days{year{1904} / January / 1}).count();
+    return days * 86400 + h * 3600 + mi * 60 + sec;
+}
+
+// A time of day "HH:MM" or "HH:MM:SS" as seconds since midnight.
+std::optional<std::int64_t> timeOfDayValue(const std::string& w) {
+    int h = 0, m = 0, s = 0;
+    char tail = 0;
+    const int n = std::sscanf(w.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &tail);
+    const bool shortForm = n == 2 && w.size() == 5;
+    if (!(shortForm || (n == 3 && w.size() == 8)) || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
+        return std::nullopt;
+    return std::int64_t(h) * 3600 + m * 60 + (shortForm ? 0 : s);
 }
 
 // A scanner over one line. Every read checks the remaining length first; the first
@@ -311,8 +339,21 @@ void parseExpect(LineScanner& in, Step& step) {
             return;
         }
         std::size_t at = std::size_t(in.column() - 1);
+        if (in.startsWith("local:\"")) {
+            in.skip(6);
+            std::string text = in.quoted();
+            if (!in.ok()) return;
+            if (auto v = wallClockValue(text)) step.value = *v;
+            else in.failAt(at, "expected local:\"YYYY-MM-DD HH:MM:SS\" with a date from 1904 to 9999");
+            return;
+        }
         std::string w = in.word("a value, present or absent");
         if (!in.ok()) return;
+        if (w == "matches") {
+            step.value = in.quoted();
+            step.pattern = true;
+            return;
+        }
         if (w == "present" || w == "absent") {
             step.presence = w == "present";
         } else if (auto v = wordValue(w)) {
@@ -483,8 +524,19 @@ void parseChoose(LineScanner& in, Step& step) {
 void parseSet(LineScanner& in, Step& step) {
     step.control = in.control();
     if (!in.ok()) return;
-    std::int64_t n = in.integer("a value");
-    if (in.ok() && (n < INT32_MIN || n > INT32_MAX)) in.fail("value out of range");
+    in.skipSpace();
+    const std::size_t at = std::size_t(in.column() - 1);
+    std::string w = in.word("a value");
+    if (!in.ok()) return;
+    if (w.find(':') != std::string::npos) {  // a time field's time of day
+        if (auto seconds = timeOfDayValue(w)) step.number = *seconds;
+        else in.failAt(at, "expected a time HH:MM or HH:MM:SS");
+        return;
+    }
+    std::int64_t n = 0;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), n);
+    if (ec != std::errc() || p != w.data() + w.size()) return in.failAt(at, "expected a value");
+    if (n < INT32_MIN || n > INT32_MAX) in.failAt(at, "value out of range");
     step.number = n;
 }
 

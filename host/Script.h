@@ -67,6 +67,7 @@ struct Step {
     // Expectations of the ticket and the PPD choices: the value, or nothing for
     // present/absent (present when presence is true).
     std::optional<TicketValue> value;
+    bool pattern = false;  // value is a regular expression the item's text must match
     bool presence = true;
     std::string choice;  // expected PPD choice (empty with presence false: absent)
     // choose ... command CODE value N: the item must carry both (number holds N).

@@ -1,5 +1,7 @@
 #include "host/ScriptRunner.h"
 
+#include <regex>
+
 #include "host/Secrets.h"
 
 #include "platform/core/StringFormat.h"
@@ -576,6 +578,22 @@ void ScriptRunner::expectTicket(const Step& step) {
         return;
     }
     if (!v) return fail(step, "expected ticket item " + path + " = " + expected() + ", found it absent");
+    if (step.pattern) {
+        // The item's text (a string as it is, a number in decimal, a boolean as true or
+        // false) must contain a match of the regular expression.
+        std::string text = v->isString() ? *v->string()
+                           : v->isInteger() ? std::to_string(v->integer()->value)
+                           : v->isReal()    ? std::to_string(v->real()->value)
+                           : v->isBoolean() ? (*v->boolean() ? "true" : "false")
+                                            : std::string();
+        try {
+            if (!std::regex_search(text, std::regex(std::get<std::string>(*step.value))))
+                fail(step, "expected ticket item " + path + " to match " + expected() + ", found " + found(*v));
+        } catch (const std::regex_error&) {
+            fail(step, "not a regular expression: " + expected());
+        }
+        return;
+    }
     if (!matches(*v, *step.value)) fail(step, "expected ticket item " + path + " = " + expected() + ", found " + found(*v));
 }
 

@@ -116,6 +116,18 @@ TEST(ScriptParse, Expectations) {
     EXPECT_FALSE(s.presence);
     EXPECT_TRUE(parseOne("expect ticket K present").presence);
     EXPECT_FALSE(parseOne("expect ppd TRVColor absent").presence);
+    // Wall-clock counts: 2024-03-10 is day 43899 after 1904-01-01.
+    EXPECT_EQ(std::get<std::int64_t>(*parseOne("expect ticket K local:\"2024-03-10 03:30:00\"").value),
+              43899LL * 86400 + 3 * 3600 + 1800);
+    EXPECT_EQ(std::get<std::int64_t>(*parseOne("expect ticket K local:\"1904-01-01 00:00:00\"").value), 0);
+    s = parseOne("expect ticket K matches \"^37[0-9]+$\"");
+    EXPECT_TRUE(s.pattern);
+    EXPECT_EQ(std::get<std::string>(*s.value), "^37[0-9]+$");
+    EXPECT_FALSE(parseOne("expect ticket K \"^x\"").pattern);
+    // A time field's value as a time of day.
+    EXPECT_EQ(parseOne("set TPDE:21001 02:30").number, 9000);
+    EXPECT_EQ(parseOne("set TPDE:21001 23:59:59").number, 86399);
+    EXPECT_EQ(parseOne("set TPDE:21001 -4").number, -4);
 }
 
 TEST(ScriptParse, MenusItemsAndDrawings) {
@@ -185,6 +197,12 @@ TEST(ScriptParse, SyntaxErrorsNameLineAndColumn) {
         {"expect TPDE:107 item \"Blue\" shown", 1, 29, "enabled, disabled, checked"},
         {"expect TPDE:107 menu \"A\" \"B\"", 1, 26, "unexpected text"},
         {"expect TPDE:107 menu \"A\",", 1, 26, "quoted text"},
+        {"expect ticket K local:\"2023-02-29 00:00:00\"", 1, 17, "YYYY-MM-DD"},
+        {"expect ticket K local:\"1903-12-31 23:59:59\"", 1, 17, "1904 to 9999"},
+        {"expect ticket K local:\"2024-03-10 3:30\"", 1, 17, "YYYY-MM-DD"},
+        {"set TPDE:1 24:00", 1, 12, "HH:MM"},
+        {"set TPDE:1 12:3", 1, 12, "HH:MM"},
+        {"set TPDE:1 9x", 1, 12, "expected a value"},
     };
     for (const auto& c : cases) {
         ParseError error;

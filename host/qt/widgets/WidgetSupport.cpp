@@ -38,7 +38,9 @@ namespace {
 // chosen item; 0 for none).
 void fillMenu(QMenu* qmenu, ui::Menu& menu, Control& control, WidgetHost& host, int current = 0) {
     qmenu->clear();
-    for (int i = 1; i <= menu.count(); ++i) {
+    // The items as the model shows them: a menu that condenses separators shows a run of
+    // them as one and none at either end.
+    for (int i : menu.shownItems()) {
         const ui::MenuItem* item = menu.item(i);
         if (item->separator) {
             qmenu->addSeparator();
