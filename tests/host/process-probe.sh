@@ -2,7 +2,8 @@
 # Whole-process checks of printdialog with the probe library preloaded (probe/ProcessProbe.c):
 #   process-probe.sh PROGRAM PROBE SRC ppd-opens     one headless dialog opens its PPD once
 #   process-probe.sh PROGRAM PROBE SRC headless-maps neither --help nor a headless dialog maps
-#                                                    a Qt library or the Qt front-end module
+#                                                    a Qt library or the Qt front-end module,
+#                                                    and --help maps no drawing library
 set -uo pipefail
 program=$1 probe=$2 SRC=$3 check=$4
 OUT=$(mktemp -d "${TMPDIR:-/tmp}/printdialog-probe.XXXXXX")
@@ -38,6 +39,10 @@ headless-maps)
       report "$name maps Qt or the front-end module:"; sort -u -k6 "$OUT/$name.qt" | awk '{print "  " $6}'
     fi
   done
+  # The drawing libraries are loaded on first use, and printing the help draws nothing.
+  if grep -E 'lib(cairo|pango|gdk_pixbuf|poppler|harfbuzz|freetype|fontconfig|openjp2)' "$OUT/help" >"$OUT/help.drawing"; then
+    report "--help maps drawing libraries:"; sort -u -k6 "$OUT/help.drawing" | awk '{print "  " $6}'
+  fi
   ;;
 *) report "unknown check $check" ;;
 esac
