@@ -1,5 +1,7 @@
 #include "specialpages/SpecialPageList.h"
 
+#include <algorithm>
+
 namespace ard {
 
 const SpecialPage* SpecialPageList::pageAtIndex(long i) const {
@@ -42,6 +44,26 @@ OSStatus SpecialPageList::update(const SpecialPage* page, Pages pages) {
     OSStatus err = add(pages);
     if (err != noErr) pages_.insert(pages_.begin() + i, std::move(old));
     return err;
+}
+
+OSStatus SpecialPageList::copyPagesExactly(const SpecialPageList& other) {
+    if (&other == this) return noErr;
+    if (!acceptsAll(Pages(other.heldPages()))) return paramErr;
+    std::vector<std::unique_ptr<SpecialPage>> copies;
+    copies.reserve(other.pages_.size());
+    for (const auto& p : other.pages_) copies.push_back(p->clone());
+    pages_ = std::move(copies);
+    return noErr;
+}
+
+OSStatus SpecialPageList::movePage(const SpecialPage* page, long index) {
+    long from = indexOfPage(page);
+    if (from < 0) return -1;
+    std::unique_ptr<SpecialPage> held = std::move(pages_[std::size_t(from)]);
+    pages_.erase(pages_.begin() + from);
+    index = std::clamp(index, 0L, count());
+    pages_.insert(pages_.begin() + index, std::move(held));
+    return noErr;
 }
 
 ArrayRef SpecialPageList::asTicket() const {

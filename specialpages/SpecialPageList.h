@@ -17,6 +17,9 @@ public:
     using Pages = std::span<const SpecialPage* const>;
 
     virtual ~SpecialPageList() = default;
+    // Lists move (an undo level changes hands); copies are made page by page.
+    SpecialPageList(SpecialPageList&&) = default;
+    SpecialPageList& operator=(SpecialPageList&&) = default;
 
     // The page at i, or null when i is out of range.
     virtual const SpecialPage* pageAtIndex(long i) const;
@@ -41,6 +44,13 @@ public:
     // in the list makes update return 0 and do nothing.
     OSStatus update(const SpecialPage* page, Pages pages);
     void clear() { pages_.clear(); }
+    // Holds copies of other's pages in other's order, merging nothing (an undo copy keeps
+    // moved inserts where they are). -50 and no change when a page is not of this list's
+    // record class.
+    OSStatus copyPagesExactly(const SpecialPageList& other);
+    // Moves page to position index (clamped), keeping the order of the others; -1 when the
+    // page is not in the list.
+    OSStatus movePage(const SpecialPage* page, long index);
     // The dictionaries of the pages in list order, or null when the list is empty.
     ArrayRef asTicket() const;
     // Turns the dictionaries of a ticket array into records and merges them with add.

@@ -50,13 +50,6 @@ void appendSubmenuItem(ui::Menu& menu, const Bundle* bundle, const char* key, Fo
     menu.append(std::move(item));
 }
 
-// The PPD's text of the choice keyword maps value to; none when either is missing.
-std::optional<std::string> choiceText(std::string_view keyword, std::int32_t value) {
-    const char* choice = PPDChoiceForTicketValue(keyword, value);
-    if (!choice) return std::nullopt;
-    return PPDCopyChoiceText(PPDGetCurrent(), keyword, choice);
-}
-
 std::optional<std::string> dashed(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     return StringWithFormat("%@%@", "- ", *text);
@@ -68,18 +61,24 @@ std::optional<std::string> withCount(const std::optional<std::string>& text, std
     return text;
 }
 
-std::optional<std::string> typeText(const Bundle* bundle, const Stock& stock) {
+}  // namespace
+
+std::optional<std::string> StockChoiceText(std::string_view keyword, std::int32_t value) {
+    const char* choice = PPDChoiceForTicketValue(keyword, value);
+    if (!choice) return std::nullopt;
+    return PPDCopyChoiceText(PPDGetCurrent(), keyword, choice);
+}
+
+std::optional<std::string> StockTypeText(const Bundle* bundle, const Stock& stock) {
     switch (stock.type()) {
     case kStockTypeOrdered: return withCount(stock.customType(), stock.modulus());
     case kStockTypePreCutTab: return withCount(localized(bundle, "StockTypePrecutTab"), stock.modulus());
     case kStockTypeTabStock:
-    case kStockTypeHeavyTabStock: return withCount(choiceText("MediaType", stock.type()), stock.modulus());
+    case kStockTypeHeavyTabStock: return withCount(StockChoiceText("MediaType", stock.type()), stock.modulus());
     case kStockTypeCustom: return stock.customType();
-    default: return choiceText("MediaType", stock.type());
+    default: return StockChoiceText("MediaType", stock.type());
     }
 }
-
-}  // namespace
 
 const char* StockColorName(std::int32_t color) {
     switch (color) {
@@ -354,14 +353,14 @@ std::optional<std::string> GenerateStockSummary(const Bundle* bundle, JobContext
         if (!stock->customName().empty())
             items.push_back(StringWithFormat("%@%@%@", localized(bundle, "StockName"), colon, stock->customName()));
         if (!stock->customNameOnly()) {
-            if (stock->size() != kValueNotSet && context != kJobLevel) add(dashed(choiceText("PageSize", stock->size())));
+            if (stock->size() != kValueNotSet && context != kJobLevel) add(dashed(StockChoiceText("PageSize", stock->size())));
             if (stock->color() != kValueNotSet || context == kJobLevel) {
                 if (stock->color() == kStockColorCustom)
                     items.push_back(StringWithFormat("%@%@%@", localized(bundle, "StockColor"), colon, stock->customColor()));
                 else
-                    add(dashed(choiceText("MediaColor", stock->color())));
+                    add(dashed(StockChoiceText("MediaColor", stock->color())));
             }
-            if (stock->type() != kValueNotSet || context == kJobLevel) add(dashed(typeText(bundle, *stock)));
+            if (stock->type() != kValueNotSet || context == kJobLevel) add(dashed(StockTypeText(bundle, *stock)));
         }
     } else if (stock->source() == kStockSourceInserter) {
         add(dashed(PostPrintInserterName(bundle)));

@@ -83,6 +83,15 @@ const char* StockColorName(std::int32_t color);
 // The images of the paper icon, bottom first.
 std::vector<std::string> StockIconImages(const Stock& stock);
 
+// The current PPD's text of the choice that keyword maps value to; none when either is
+// missing.
+std::optional<std::string> StockChoiceText(std::string_view keyword, std::int32_t value);
+
+// The text of the stock's type: an ordered or pre-cut tab stock with its count ("%@ (%d)"),
+// tab stock with its count when it has one, a custom type by its name, else the PPD's
+// text of the MediaType choice; none when there is no such text.
+std::optional<std::string> StockTypeText(const Bundle* bundle, const Stock& stock);
+
 // The summary lines of stock joined with separator; none when the stock is missing.
 std::optional<std::string> GenerateStockSummary(const Bundle* bundle, JobContext context, const Stock* stock,
                                                 std::string_view separator);

@@ -207,7 +207,19 @@ def special_pages_button(kind):
     return img
 
 
+def printer_default_plex_icon():
+    """Two sheets, one behind the other, under the printer's default mark."""
+    img = Image.new("RGB", (ICON, ICON), BACK)
+    d = ImageDraw.Draw(img)
+    page(d, (16, 10, 44, 48), fill=(235, 235, 235))
+    page(d, (10, 4, 38, 42))
+    d.ellipse([(30, 34), (50, 54)], fill=(60, 110, 200), outline=EDGE)
+    d.line([(35, 44), (45, 44)], fill=PAPER, width=2)
+    return img
+
+
 def special_pages_images():
+    save_gif(printer_default_plex_icon(), "2SidedPrinting_PrnDef.gif")
     save_gif(notes_icon(True), "JobNotes_BannerMessage.gif")
     save_gif(notes_icon(False), "JobNotes_SpecialInstructions.gif")
     save_gif(insert_position_icon(False), "SpclPgs_InsertsOptions-AfterPage(s).gif")

@@ -82,7 +82,7 @@ TEST(ShellBundle, PrologueHostsThePanelsThatExistInTableOrder) {
 
     // The panels of this build in the order of PanelInterfaces (getters not built are skipped).
     const std::vector<std::string> titles = {"Paper / Output", "Image Options", "Layout/Watermark", "Advanced",
-                                             "Job Notes"};
+                                             "Special Pages", "Job Notes"};
     const int n = int(titles.size());
     ui::Control* selector = host.find(shellID(16));
     ASSERT_TRUE(selector && selector->menu());

@@ -1,0 +1,533 @@
+#include "specialpages/SpecialPagesPanel.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/dialogs/ImageImportManager.h"
+#include "common/dialogs/Localization.h"
+#include "common/ticket/SettingMaps.h"
+#include "common/ticket/TicketAccess.h"
+#include "platform/core/Status.h"
+#include "platform/graphics/Image.h"
+#include "platform/plugin/Boundary.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BevelButton.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/DataBrowser.h"
+#include "platform/ui/Window.h"
+#include "specialpages/CoversDialog.h"
+#include "specialpages/SpecialPageKeys.h"
+#include "specialpages/SpecialPagesDialogs.h"
+#include "specialpages/SpecialPagesTicket.h"
+#include "specialpages/SyncCovers.h"
+#include "stock/StockMenus.h"
+
+namespace ard::specialpages {
+
+_SpecialPagesContext* gSpecialPagesContext = nullptr;
+
+namespace {
+constexpr const char* kInterfaceFile = "SpecialPages";
+constexpr const char* kWindowName = "SpecialPages";
+constexpr const char* kJobLevelStockKey = "com.tarvo.print.JobLevelStock";
+constexpr const char* kNUpKey = "com.apple.print.PrintSettings.PMLayoutNUp";
+constexpr const char* kDuplexingKey = "com.apple.print.PrintSettings.PMDuplexing";
+constexpr FourCC kPageColumn{"PAGE"}, kTypeColumn{"TYPE"}, kAttributesColumn{"ATTR"};
+constexpr std::int32_t kInserterSource = 10;
+
+// The buttons: ID, label key and icon.
+struct ButtonRow {
+    std::int32_t id;
+    const char* label;
+    const char* icon;
+};
+constexpr ButtonRow kButtons[] = {
+    {kAddCoversButton, "Add Covers Command", "ButtonGraphic_AddCovers.icns"},
+    {kAddInsertsButton, "Add Inserts Command", "ButtonGraphic_AddInserts.icns"},
+    {kAddExceptionsButton, "Add Exceptions Command", "ButtonGraphic_AddExceptions.icns"},
+    {kEditButton, "Edit Command", "ButtonGraphic_Edit.icns"},
+    {kDeleteButton, "Delete Command", "ButtonGraphic_Delete.icns"},
+    {kDeleteAllButton, "Delete All Command", "ButtonGraphic_DeleteAll.icns"},
+    {kUndoButton, "Undo Command", "ButtonGraphic_Undo.icns"},
+    {kMoveUpButton, "Move Up Command", "ButtonGraphic_Move_Up.icns"},
+    {kMoveDownButton, "Move Down Command", "ButtonGraphic_Move_Down.icns"},
+};
+
+ui::Control* button(const _SpecialPagesContext& ctx, std::int32_t id) {
+    return ctx.parentView && ctx.parentView->window()
+               ? ctx.parentView->window()->findControl(ui::ControlID{FourCC("TPDE"), id})
+               : nullptr;
+}
+
+std::unique_ptr<Cover> copyOf(const std::unique_ptr<Cover>& c) { return c ? c->cloneCover() : nullptr; }
+
+SpecialPagesState copyOf(const SpecialPagesState& s) {
+    SpecialPagesState copy;
+    copy.front = copyOf(s.front);
+    copy.back = copyOf(s.back);
+    copy.inserts.copyPagesExactly(s.inserts);
+    copy.exceptions.copyPagesExactly(s.exceptions);
+    return copy;
+}
+
+// The pages in their ticket form, for telling whether a read changed them.
+Value ticketForm(const SpecialPagesState& s) {
+    auto d = Dictionary::create();
+    if (s.front) d->set("front", Value(s.front->asTicket()));
+    if (s.back) d->set("back", Value(s.back->asTicket()));
+    if (auto a = s.inserts.asTicket()) d->set("inserts", Value(a));
+    if (auto a = s.exceptions.asTicket()) d->set("exceptions", Value(a));
+    return Value(d);
+}
+
+bool isCover(const _SpecialPagesContext& ctx, const SpecialPage* p) {
+    return p && (p == ctx.pages.front.get() || p == ctx.pages.back.get());
+}
+
+const Insert* asInsert(const _SpecialPagesContext& ctx, const SpecialPage* p) {
+    return ctx.pages.inserts.indexOfPage(p) >= 0 ? static_cast<const Insert*>(p) : nullptr;
+}
+const ExceptionPage* asException(const _SpecialPagesContext& ctx, const SpecialPage* p) {
+    return ctx.pages.exceptions.indexOfPage(p) >= 0 ? static_cast<const ExceptionPage*>(p) : nullptr;
+}
+
+std::vector<const SpecialPage*> selectedPages(const _SpecialPagesContext& ctx) {
+    std::vector<const SpecialPage*> out;
+    if (!ctx.table) return out;
+    for (ui::DataBrowserItemID id : ctx.table->selection())
+        if (id >= 1 && id <= ctx.rows.size()) out.push_back(ctx.rows[id - 1]);
+    return out;
+}
+
+void updateAddButtons(const _SpecialPagesContext& ctx) {
+    const bool allowed = !ctx.nUp && !ctx.booklet;
+    for (std::int32_t id : {kAddInsertsButton, kAddExceptionsButton})
+        if (ui::Control* b = button(ctx, id)) b->setEnabled(allowed);
+}
+
+void updateButtons(const _SpecialPagesContext& ctx) {
+    if (!ctx.built) return;
+    const auto selected = selectedPages(ctx);
+    auto enable = [&ctx](std::int32_t id, bool on) {
+        if (ui::Control* b = button(ctx, id)) b->setEnabled(on);
+    };
+    enable(kEditButton, selected.size() == 1);
+    enable(kDeleteButton, !selected.empty());
+    enable(kDeleteAllButton, !ctx.rows.empty());
+    enable(kUndoButton, ctx.undo.has_value());
+    const Insert* last = selected.empty() ? nullptr : asInsert(ctx, selected.back());
+    enable(kMoveUpButton, last && ctx.pages.inserts.canPromote(last));
+    enable(kMoveDownButton, last && ctx.pages.inserts.canDemote(last));
+    updateAddButtons(ctx);
+}
+
+// Row IDs are display positions: the rows are all new after every fill.
+void fillTable(_SpecialPagesContext& ctx, std::vector<const SpecialPage*> keep) {
+    ctx.rows = SpecialPagesInTableOrder(ctx.pages);
+    if (!ctx.table) return;
+    ctx.table->removeItems({});
+    std::vector<ui::DataBrowserItemID> ids(ctx.rows.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = ui::DataBrowserItemID(i + 1);
+    ctx.table->addItems(ids);
+    std::vector<ui::DataBrowserItemID> selection;
+    for (const SpecialPage* p : keep)
+        for (std::size_t i = 0; i < ctx.rows.size(); ++i)
+            if (ctx.rows[i] == p) selection.push_back(ui::DataBrowserItemID(i + 1));
+    ctx.table->setSelection(selection);
+    ctx.table->updateItems();
+    updateButtons(ctx);
+}
+
+std::string localized(const Bundle* b, const char* key) { return b ? b->localizedString(key) : std::string(); }
+
+// The cover's printing text in the map the covers dialog uses for this job; the other
+// map when that one has no row for the value; nothing without a two-sided setting.
+std::optional<std::string> coverPrinting(const _SpecialPagesContext& ctx, const Cover& c) {
+    if (!ctx.duplexing) return std::nullopt;
+    const bool duplex = *ctx.duplexing == 2 || *ctx.duplexing == 3;
+    const SettingMap* inUse = duplex ? CoverSidesDuplexImagedMap : CoverSidesSimplexImagedMap;
+    const SettingMap* other = duplex ? CoverSidesSimplexImagedMap : CoverSidesDuplexImagedMap;
+    const char* key = LocalizedKeyForTicketValue(inUse, c.sidesImaged());
+    if (!key) key = LocalizedKeyForTicketValue(other, c.sidesImaged());
+    if (!key) return std::nullopt;
+    return localized(ctx.bundle.get(), key);
+}
+
+void stockItems(const _SpecialPagesContext& ctx, const Stock& s, std::vector<std::string>& items) {
+    if (s.source() != kValueNotSet) {
+        if (s.source() == kInserterSource)
+            if (auto name = PostPrintInserterName(ctx.bundle.get())) items.push_back(*name);
+        return;
+    }
+    auto add = [&items](const std::optional<std::string>& t) {
+        if (t && !t->empty()) items.push_back(*t);
+    };
+    if (s.size() != kValueNotSet) add(StockChoiceText("PageSize", s.size()));
+    if (s.color() == kStockColorCustom) add(s.customColor());
+    else if (s.color() != kValueNotSet) add(StockChoiceText("MediaColor", s.color()));
+    if (s.type() != kValueNotSet) add(StockTypeText(ctx.bundle.get(), s));
+}
+
+// Buttons of the two delete confirmations: No (the default), Yes.
+bool confirmed(const _SpecialPagesContext& ctx, const char* messageKey) {
+    const Bundle* b = ctx.bundle.get();
+    ui::AlertRequest alert;
+    alert.level = ui::AlertLevel::Caution;
+    alert.title = localized(b, "Delete Special Pages Title");
+    alert.message = localized(b, messageKey);
+    alert.buttons = {localized(b, "No Command"), localized(b, "Yes Command")};
+    alert.defaultButton = 0;
+    alert.cancelButton = 0;
+    return ui::Application::shared().alert(alert) == 1;
+}
+
+// Moves the selected inserts one place as a block: from the top for Up, from the bottom
+// for Down, none passing a selected neighbour that could not move.
+void moveSelection(_SpecialPagesContext& ctx, bool up) {
+    const auto selected = selectedPages(ctx);
+    std::vector<const Insert*> moving;
+    for (const SpecialPage* p : selected)
+        if (const Insert* i = asInsert(ctx, p)) moving.push_back(i);
+    InsertList& list = ctx.pages.inserts;
+    std::sort(moving.begin(), moving.end(), [&list, up](const Insert* a, const Insert* b) {
+        return up ? list.indexOfPage(a) < list.indexOfPage(b) : list.indexOfPage(a) > list.indexOfPage(b);
+    });
+    std::vector<const Insert*> stayed;
+    for (const Insert* i : moving) {
+        const long at = list.indexOfPage(i);
+        const SpecialPage* neighbour = list.pageAtIndex(up ? at - 1 : at + 1);
+        if (std::find(stayed.begin(), stayed.end(), neighbour) != stayed.end() ||
+            !(up ? list.canPromote(i) : list.canDemote(i))) {
+            stayed.push_back(i);
+            continue;
+        }
+        if (up) list.promote(i);
+        else list.demote(i);
+    }
+}
+
+void runCovers(_SpecialPagesContext& ctx) {
+    // The level is taken before the dialog and kept only when it changed the covers.
+    SpecialPagesState before = copyOf(ctx.pages);
+    std::int32_t result = 2;
+    const Stock* jobStock = ctx.jobStock ? &*ctx.jobStock : nullptr;
+    RunModalCoversDialog(ctx.bundle.get(), kDialogModeAdd, jobStock, &ctx.pages.front, &ctx.pages.back, &result,
+                         nullptr);
+    if (result == 1) ctx.undo = std::move(before);
+}
+
+SpecialPagesDialogHost dialogHost(_SpecialPagesContext& ctx) {
+    _SpecialPagesContext* c = &ctx;
+    SpecialPagesDialogHost host;
+    host.saveUndoState = [c] {
+        c->previousUndo = std::move(c->undo);
+        SaveUndoState(*c);
+    };
+    host.revertUndoState = [c] {
+        c->undo = std::move(c->previousUndo);
+        c->previousUndo.reset();
+    };
+    return host;
+}
+
+print::TicketRef currentTicket(const _SpecialPagesContext& ctx) {
+    print::TicketRef ticket;
+    if (ctx.session) shell::GetPrintSettingsTicket(ctx.session, ticket);
+    return ticket;
+}
+
+void edit(_SpecialPagesContext& ctx, const SpecialPage* page, std::int32_t& result) {
+    const Stock* jobStock = ctx.jobStock ? &*ctx.jobStock : nullptr;
+    if (isCover(ctx, page)) {
+        SpecialPagesState before = copyOf(ctx.pages);
+        RunModalCoversDialog(ctx.bundle.get(), kDialogModeEdit, jobStock, &ctx.pages.front, &ctx.pages.back, &result,
+                             nullptr);
+        if (result == 1) ctx.undo = std::move(before);
+    } else if (const Insert* i = asInsert(ctx, page)) {
+        RunModalInsertsDialog(ctx.bundle.get(), kDialogModeEdit, jobStock, &ctx.pages.inserts, i, &result,
+                              dialogHost(ctx));
+    } else if (const ExceptionPage* e = asException(ctx, page)) {
+        RunModalExceptionsDialog(ctx.bundle.get(), kDialogModeEdit, jobStock, currentTicket(ctx), &ctx.pages.exceptions,
+                                 e, &result, dialogHost(ctx));
+    }
+}
+
+// A click on one of the buttons.
+OSStatus buttonHit(_SpecialPagesContext& ctx, std::int32_t id) {
+    const Stock* jobStock = ctx.jobStock ? &*ctx.jobStock : nullptr;
+    auto keep = selectedPages(ctx);
+    std::int32_t result = 1;
+    switch (id) {
+    case kAddCoversButton: runCovers(ctx); result = 1; break;
+    case kAddInsertsButton:
+    case kAddExceptionsButton:
+        if (ctx.nUp || ctx.booklet) {
+            updateAddButtons(ctx);
+            return noErr;
+        }
+        result = 2;
+        if (id == kAddInsertsButton)
+            RunModalInsertsDialog(ctx.bundle.get(), kDialogModeAdd, jobStock, &ctx.pages.inserts, nullptr, &result,
+                                  dialogHost(ctx));
+        else
+            RunModalExceptionsDialog(ctx.bundle.get(), kDialogModeAdd, jobStock, currentTicket(ctx),
+                                     &ctx.pages.exceptions, nullptr, &result, dialogHost(ctx));
+        break;
+    case kEditButton: {
+        const auto selected = selectedPages(ctx);
+        if (selected.size() != 1) return noErr;
+        result = 2;
+        edit(ctx, selected.front(), result);
+        break;
+    }
+    case kDeleteButton: {
+        const auto selected = selectedPages(ctx);
+        if (selected.empty() || !confirmed(ctx, "Delete Selected Special Pages")) return noErr;
+        SaveUndoState(ctx);
+        for (const SpecialPage* p : selected) {
+            if (p == ctx.pages.front.get()) ctx.pages.front.reset();
+            else if (p == ctx.pages.back.get()) ctx.pages.back.reset();
+            else if (ctx.pages.inserts.remove(p) != noErr) ctx.pages.exceptions.remove(p);
+        }
+        keep.clear();
+        break;
+    }
+    case kDeleteAllButton:
+        if (!confirmed(ctx, "Delete All Special Pages")) return noErr;
+        SaveUndoState(ctx);
+        ctx.pages.front.reset();
+        ctx.pages.back.reset();
+        ctx.pages.inserts.clear();
+        ctx.pages.exceptions.clear();
+        keep.clear();
+        break;
+    case kUndoButton:
+        if (!ctx.undo) return noErr;
+        ctx.pages = std::move(*ctx.undo);
+        ctx.undo.reset();
+        keep.clear();
+        break;
+    case kMoveUpButton:
+    case kMoveDownButton:
+        SaveUndoState(ctx);
+        moveSelection(ctx, id == kMoveUpButton);
+        break;
+    default: return eventNotHandledErr;
+    }
+    if (result == 1) fillTable(ctx, keep);
+    return noErr;
+}
+
+// Builds the pane once: the window's user pane 1 centred in the parent view, the table's
+// columns and cells, the buttons' titles and icons.
+void buildPane(_SpecialPagesContext& ctx) {
+    shell::PanelWindow window(ctx.bundle.get(), kInterfaceFile, kWindowName);
+    if (!window) {
+        std::fprintf(stderr, "!! Failed to create window from nib.\n");
+        return;
+    }
+    ui::Control* pane = window.control(kSpecialPagesPane);
+    if (!pane || ui::embedControl(*pane, *ctx.parentView) != noErr) {
+        std::fprintf(stderr, "!! Failed to get user pane control reference.\n");
+        return;
+    }
+    const ui::Rect parent = ctx.parentView->frame(), own = pane->frame();
+    const int dx = parent.width() / 2 - own.width() / 2, dy = parent.height() / 2 - own.height() / 2;
+    pane->setFrame(ui::Rect::fromSize(dx < 0 ? 0 : dx, dy, own.width(), own.height()));
+    ctx.built = true;
+    const Bundle* bundle = ctx.bundle.get();
+
+    ctx.table = dynamic_cast<ui::DataBrowser*>(button(ctx, kSpecialPagesTable));
+    if (ctx.table) {
+        std::vector<ui::DataBrowserColumn> columns = ctx.table->columns();
+        ctx.table->removeAllColumns();
+        for (auto column : columns) {
+            column.title = localized(bundle, column.title.c_str());
+            ctx.table->addColumn(column);
+        }
+        _SpecialPagesContext* c = &ctx;
+        ctx.table->setCellText([c](ui::DataBrowserItemID id, FourCC column) -> std::string {
+            if (id < 1 || id > c->rows.size()) return {};
+            return SpecialPagesCellText(*c, *c->rows[id - 1], column);
+        });
+        ctx.handlers.push_back(ctx.table->installHandler(
+            {ui::kEventDataBrowserSelectionSetChanged, ui::kEventDataBrowserItemSelected,
+             ui::kEventDataBrowserItemDeselected},
+            [c](ui::Event&) -> OSStatus {
+                updateButtons(*c);
+                return eventNotHandledErr;
+            }));
+    }
+    for (const ButtonRow& row : kButtons) {
+        ui::Control* b = button(ctx, row.id);
+        if (!b) continue;
+        SetLocalizedControlTitle(bundle, row.label, b);
+        b->setHelpTag(localized(bundle, row.label));
+        if (auto* bevel = dynamic_cast<ui::BevelButton*>(b)) {
+            std::string path = bundle->resourcePath(row.icon);
+            if (auto image = path.empty() ? nullptr : graphics::loadImageFile(path)) bevel->setImage(image, row.icon);
+        }
+    }
+    _SpecialPagesContext* c = &ctx;
+    ctx.handlers.push_back(ctx.parentView->installHandler({ui::kEventControlHit}, [c](ui::Event& e) -> OSStatus {
+        if (!e.control || e.control->id().signature != FourCC("TPDE")) return eventNotHandledErr;
+        for (const ButtonRow& row : kButtons)
+            if (e.control->id().id == row.id) return buttonHit(*c, row.id);
+        return eventNotHandledErr;
+    }));
+}
+
+struct SpecialPagesPanel : shell::BuiltInPanel<SpecialPagesPanel, _SpecialPagesContext> {
+    static constexpr FourCC kCreator{"TPDE"};
+    static constexpr const char* kTitleKey = "SpecialPagesTitle";
+    static constexpr const char* kInterfaceFile = "SpecialPages";
+    static constexpr const char* kWindowName = "SpecialPages";
+
+    static OSStatus Prologue(PDEContext* context, uint32_t* creator, const char** kind, const char** title,
+                             uint32_t* w, uint32_t* h) {
+        OSStatus st = BuiltInPanel::Prologue(context, creator, kind, title, w, h);
+        if (st == noErr && context) gSpecialPagesContext = static_cast<_SpecialPagesContext*>(*context);
+        return st;
+    }
+
+    static OSStatus Initialize(PDEContext c, uint32_t*, PDEHostRef, PDEControlRef parentView, PMPrintSession session) {
+        auto* ctx = context(c);
+        if (!ctx) return kPMInvalidPDEContext;
+        ctx->parentView = plugin::fromC(parentView);
+        ctx->ppd = PPDGetCurrent();
+        ctx->session = session;
+        return Sync(c, session, 1);
+    }
+
+    static OSStatus SyncTicket(_SpecialPagesContext& ctx, const print::TicketRef& ticket, bool reinitialize) {
+        print::Ticket& t = *ticket;
+        bool on = false;
+        ctx.nUp = print::PMTicketGetBoolean(t, kNUpKey, on) == noErr && on;
+        on = false;
+        ctx.booklet = print::PMTicketGetBoolean(t, kBookletLayoutKey, on) == noErr && on;
+        std::int32_t duplexing = 0;
+        ctx.duplexing.reset();
+        if (print::PMTicketGetSInt32(t, kDuplexingKey, duplexing) == noErr) ctx.duplexing = duplexing;
+        OSStatus st = noErr;
+        if (!reinitialize) {
+            WriteSpecialPageList(t, kInsertListKey, ctx.pages.inserts);
+            WriteSpecialPageList(t, kExceptionListKey, ctx.pages.exceptions);
+            st = SyncCovers(ticket, kCoverSyncWrite, ctx.pages.front, ctx.pages.back);
+        } else {
+            const Value before = ticketForm(ctx.pages);
+            ctx.rows.clear();  // the pages they name go now
+            ReadSpecialPageList(t, kInsertListKey, ctx.pages.inserts);
+            ReadSpecialPageList(t, kExceptionListKey, ctx.pages.exceptions);
+            DictionaryRef stock;
+            ctx.jobStock.reset();
+            if (print::PMTicketGetCFDictionary(t, kJobLevelStockKey, stock) == noErr && stock) ctx.jobStock.emplace(stock);
+            st = SyncCovers(ticket, kCoverSyncRead, ctx.pages.front, ctx.pages.back);
+            // The undo level belongs to the pages it was taken from.
+            if (!(ticketForm(ctx.pages) == before)) {
+                ctx.undo.reset();
+                ctx.previousUndo.reset();
+            }
+            if (ctx.built) fillTable(ctx, {});
+        }
+        updateAddButtons(ctx);
+        return st;
+    }
+
+    // The first Open builds the pane; every Open fills the table again.
+    static OSStatus Open(PDEContext c) {
+        auto* ctx = context(c);
+        if (!ctx) return kPMInvalidPDEContext;
+        ctx->opened = true;
+        if (!ctx->parentView) return noErr;
+        if (!ctx->bundle) {
+            std::fprintf(stderr, "!! Failed to load nib from bundle.\n");
+            return noErr;
+        }
+        if (!ctx->built) buildPane(*ctx);
+        if (ctx->built) fillTable(*ctx, selectedPages(*ctx));
+        return noErr;
+    }
+
+    // The table's callbacks and the process-wide pointer go before the context.
+    static OSStatus Terminate(PDEContext c, OSStatus) {
+        auto* ctx = context(c);
+        if (!ctx) return kPMInvalidPDEContext;
+        if (ctx->table) {
+            ctx->table->setCellText({});
+            ctx->table->removeItems({});
+        }
+        ctx->handlers.clear();
+        if (gSpecialPagesContext == ctx) gSpecialPagesContext = nullptr;
+        delete ctx;
+        return noErr;
+    }
+};
+}  // namespace
+
+void SaveUndoState(_SpecialPagesContext& ctx) { ctx.undo = copyOf(ctx.pages); }
+
+void UpdateSpecialPagesSummary(_SpecialPagesContext& ctx) { fillTable(ctx, selectedPages(ctx)); }
+
+std::vector<const SpecialPage*> SpecialPagesInTableOrder(const SpecialPagesState& pages) {
+    std::vector<const SpecialPage*> rows;
+    rows.reserve(std::size_t(pages.inserts.count() + pages.exceptions.count() + 2));
+    if (pages.front) rows.push_back(pages.front.get());
+    long i = 0, e = 0;
+    while (i < pages.inserts.count() || e < pages.exceptions.count()) {
+        const SpecialPage* insert = pages.inserts.pageAtIndex(i);
+        const SpecialPage* exception = pages.exceptions.pageAtIndex(e);
+        if (exception && (!insert || exception->startPage() <= insert->startPage())) {
+            rows.push_back(exception);
+            ++e;
+        } else {
+            rows.push_back(insert);
+            ++i;
+        }
+    }
+    if (pages.back) rows.push_back(pages.back.get());
+    return rows;
+}
+
+std::string SpecialPagesCellText(const _SpecialPagesContext& ctx, const SpecialPage& page, FourCC column) {
+    const Bundle* b = ctx.bundle.get();
+    const Insert* insert = asInsert(ctx, &page);
+    const ExceptionPage* exception = asException(ctx, &page);
+    if (column == kPageColumn) {
+        if (&page == ctx.pages.front.get()) return localized(b, "SpecialPageSummaryFront");
+        if (&page == ctx.pages.back.get()) return localized(b, "SpecialPageSummaryBack");
+        if (insert)
+            return insert->startPage() == 0 ? localized(b, "SpecialPageSummaryBefore1")
+                                            : StringWithFormat("%d", insert->startPage());
+        if (exception)
+            return exception->startPage() == exception->endPage()
+                       ? StringWithFormat("%d", exception->startPage())
+                       : StringWithFormat("%d-%d", exception->startPage(), exception->endPage());
+        return {};
+    }
+    if (column == kTypeColumn)
+        return localized(b, insert ? "SpecialPageSummaryInsert"
+                                   : exception ? "SpecialPageSummaryException" : "SpecialPageSummaryCover");
+    if (column != kAttributesColumn) return {};
+    std::vector<std::string> items;
+    const Stock& s = page.stock();
+    if (!s.customName().empty()) items.push_back(StringWithFormat("%@ %@", localized(b, "Paper Name Label"), s.customName()));
+    if (insert) {
+        items.push_back(StringWithFormat("%@ [%d]", localized(b, "InsertSummaryQuantity"), insert->quantity()));
+    } else if (exception) {
+        if (const char* key = exception->plex() != kValueNotSet ? LocalizedKeyForTicketValue(PlexMap, exception->plex())
+                                                                : nullptr)
+            items.push_back(localized(b, key));
+    } else if (auto printing = coverPrinting(ctx, static_cast<const Cover&>(page))) {
+        items.push_back(*printing);
+    }
+    stockItems(ctx, s, items);
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : "; ") + item;
+    return text;
+}
+
+}  // namespace ard::specialpages
+
+ARD_EXPORT OSStatus GetSpecialPagesPanelInterface(PDEInterface** object) {
+    return ard::specialpages::SpecialPagesPanel::GetInterface(object);
+}
