@@ -163,7 +163,7 @@ void buildPane(_JobNotesContext& ctx) {
     ctx.built = true;
 
     const Bundle* bundle = ctx.bundle.get();
-    auto find = [pane](std::int32_t n) { return pane->window()->findControl(ui::ControlID{FourCC("TPDE"), n}); };
+    auto find = [pane](std::int32_t n) { return ui::findControlIn(*pane, ui::ControlID{FourCC("TPDE"), n}); };
     for (std::size_t i = 0; i < 3; ++i) SetLocalizedStaticText(bundle, kNames[i].label, find(kLabelIDs[i]));
     for (std::size_t i = 0; i < 3; ++i) SetLocalizedStaticText(bundle, kMessages[i].label, find(kLabelIDs[3 + i]));
     for (const auto& n : kNames) {

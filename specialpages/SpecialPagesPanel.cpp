@@ -53,10 +53,9 @@ constexpr ButtonRow kButtons[] = {
     {kMoveDownButton, "Move Down Command", "ButtonGraphic_Move_Down.icns"},
 };
 
+// A control of the panel's own pane (other panes of the window use the same IDs).
 ui::Control* button(const _SpecialPagesContext& ctx, std::int32_t id) {
-    return ctx.parentView && ctx.parentView->window()
-               ? ctx.parentView->window()->findControl(ui::ControlID{FourCC("TPDE"), id})
-               : nullptr;
+    return ctx.pane ? ui::findControlIn(*ctx.pane, ui::ControlID{FourCC("TPDE"), id}) : nullptr;
 }
 
 std::unique_ptr<Cover> copyOf(const std::unique_ptr<Cover>& c) { return c ? c->cloneCover() : nullptr; }
@@ -236,6 +235,14 @@ print::TicketRef currentTicket(const _SpecialPagesContext& ctx) {
     return ticket;
 }
 
+// Several pages per sheet and booklet layout, as the ticket says now.
+void readLayout(_SpecialPagesContext& ctx, const print::Ticket& t) {
+    bool on = false;
+    ctx.nUp = print::PMTicketGetBoolean(t, kNUpKey, on) == noErr && on;
+    on = false;
+    ctx.booklet = print::PMTicketGetBoolean(t, kBookletLayoutKey, on) == noErr && on;
+}
+
 void edit(_SpecialPagesContext& ctx, const SpecialPage* page, std::int32_t& result) {
     const Stock* jobStock = ctx.jobStock ? &*ctx.jobStock : nullptr;
     if (isCover(ctx, page)) {
@@ -261,6 +268,7 @@ OSStatus buttonHit(_SpecialPagesContext& ctx, std::int32_t id) {
     case kAddCoversButton: runCovers(ctx); result = 1; break;
     case kAddInsertsButton:
     case kAddExceptionsButton:
+        if (auto ticket = currentTicket(ctx)) readLayout(ctx, *ticket);
         if (ctx.nUp || ctx.booklet) {
             updateAddButtons(ctx);
             return noErr;
@@ -334,6 +342,7 @@ void buildPane(_SpecialPagesContext& ctx) {
     const ui::Rect parent = ctx.parentView->frame(), own = pane->frame();
     const int dx = parent.width() / 2 - own.width() / 2, dy = parent.height() / 2 - own.height() / 2;
     pane->setFrame(ui::Rect::fromSize(dx < 0 ? 0 : dx, dy, own.width(), own.height()));
+    ctx.pane = pane;
     ctx.built = true;
     const Bundle* bundle = ctx.bundle.get();
 
@@ -401,10 +410,7 @@ struct SpecialPagesPanel : shell::BuiltInPanel<SpecialPagesPanel, _SpecialPagesC
 
     static OSStatus SyncTicket(_SpecialPagesContext& ctx, const print::TicketRef& ticket, bool reinitialize) {
         print::Ticket& t = *ticket;
-        bool on = false;
-        ctx.nUp = print::PMTicketGetBoolean(t, kNUpKey, on) == noErr && on;
-        on = false;
-        ctx.booklet = print::PMTicketGetBoolean(t, kBookletLayoutKey, on) == noErr && on;
+        readLayout(ctx, t);
         std::int32_t duplexing = 0;
         ctx.duplexing.reset();
         if (print::PMTicketGetSInt32(t, kDuplexingKey, duplexing) == noErr) ctx.duplexing = duplexing;

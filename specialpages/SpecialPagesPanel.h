@@ -50,6 +50,7 @@ struct _SpecialPagesContext : shell::PanelContext {
     bool nUp = false, booklet = false;    // several pages per sheet, booklet layout: no inserts, exceptions
     std::optional<std::int32_t> duplexing;  // the job's PMDuplexing, when the ticket has one
 
+    ui::Control* pane = nullptr;  // user pane 1, holding the table and the buttons
     ui::DataBrowser* table = nullptr;
     std::vector<const SpecialPage*> rows;  // the page of row ID i + 1, in display order
     std::vector<ui::EventHandlerRef> handlers;

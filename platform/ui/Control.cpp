@@ -428,4 +428,11 @@ void disposeControl(Control* control) {
     if (DispatchScope::deferring()) DispatchScope::keep(std::move(owned));
 }
 
+Control* findControlIn(Control& root, ControlID id) {
+    if (root.id() == id) return &root;
+    for (const auto& child : root.children())
+        if (Control* found = findControlIn(*child, id)) return found;
+    return nullptr;
+}
+
 }  // namespace ard::ui

@@ -245,6 +245,9 @@ Control* adoptControl(Control& parent, std::unique_ptr<Control> child);
 // child itself or inside it. Focus, default and cancel buttons of the old window that
 // lie in the subtree are cleared there.
 OSStatus embedControl(Control& child, Control& parent);
+// The first control with id in root's subtree (root included, depth first), or nullptr:
+// for panes whose IDs repeat those of other panes in the same window.
+Control* findControlIn(Control& root, ControlID id);
 // Disposes a control and its subtree (deferred while an event is being routed).
 void disposeControl(Control* control);
 

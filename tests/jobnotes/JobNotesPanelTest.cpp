@@ -54,16 +54,7 @@ protected:
         ASSERT_EQ(host->startAndOpen(), noErr);
         showPanel();
     }
-    void showPanel() {
-        const auto& menu = host->find(shellID(16))->menu();
-        for (int i = 1; i <= menu->count(); ++i)
-            if (menu->item(i)->title == "Job Notes") {
-                host->driver().chooseByIndex(shellID(16), i);
-                host->play();
-                return;
-            }
-        FAIL() << "no Job Notes panel in the selector";
-    }
+    void showPanel() { ASSERT_TRUE(host->showPanel("Job Notes")) << "no Job Notes panel in the selector"; }
     std::optional<std::string> string(const char* key) {
         std::string s;
         if (print::PMTicketGetCFString(host->ticket(), key, s) != noErr) return std::nullopt;

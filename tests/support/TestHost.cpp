@@ -68,6 +68,18 @@ void TestHost::play() {
     if (!driver_.run()) ADD_FAILURE() << driver_.failure();
 }
 
+bool TestHost::showPanel(const std::string& title) {
+    ui::Control* selector = find(shellID(16));
+    if (!selector || !selector->menu()) return false;
+    for (int i = 1; i <= selector->menu()->count(); ++i)
+        if (selector->menu()->item(i)->title == title) {
+            driver_.chooseByIndex(shellID(16), i);
+            play();
+            return true;
+        }
+    return false;
+}
+
 PPDWithManufacturer::PPDWithManufacturer(const std::string& manufacturer) {
     std::ifstream in(kSamplePPD);
     std::stringstream text;

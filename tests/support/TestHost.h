@@ -43,6 +43,9 @@ public:
     OSStatus readTicket() { return extension_->sync(*session_, true); }
     // Plays the driver's queued actions; fails the test with the driver's message.
     void play();
+    // Chooses the panel titled title in the shell's selector (panels are chosen by title:
+    // their positions depend on the getters built); false when the selector has none.
+    bool showPanel(const std::string& title);
 
     const std::vector<std::string>& violations() const { return violations_; }
 
