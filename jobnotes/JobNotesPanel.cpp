@@ -304,6 +304,10 @@ OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize) 
 
 }  // namespace
 
+OSStatus JobNotesSyncTicket(_JobNotesContext& ctx, const print::TicketRef& ticket, bool reinitialize) {
+    return ticket ? SyncTicket(ctx, ticket, reinitialize) : kPMInvalidTicket;
+}
+
 }  // namespace ard::jobnotes
 
 ARD_EXPORT OSStatus GetJobNotesPanelInterface(PDEInterface** object) {

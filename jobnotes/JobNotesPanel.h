@@ -53,4 +53,8 @@ struct _JobNotesContext : shell::PanelContext {
     ui::EventHandlerRef hitHandler;
 };
 
+// Sync's work on a ticket: reinitialize reads the nine keys into the record (and the
+// fields when built), else takes the fields and writes the keys in the safe form.
+OSStatus JobNotesSyncTicket(_JobNotesContext& ctx, const print::TicketRef& ticket, bool reinitialize);
+
 }  // namespace ard::jobnotes

@@ -409,34 +409,7 @@ struct SpecialPagesPanel : shell::BuiltInPanel<SpecialPagesPanel, _SpecialPagesC
     }
 
     static OSStatus SyncTicket(_SpecialPagesContext& ctx, const print::TicketRef& ticket, bool reinitialize) {
-        print::Ticket& t = *ticket;
-        readLayout(ctx, t);
-        std::int32_t duplexing = 0;
-        ctx.duplexing.reset();
-        if (print::PMTicketGetSInt32(t, kDuplexingKey, duplexing) == noErr) ctx.duplexing = duplexing;
-        OSStatus st = noErr;
-        if (!reinitialize) {
-            WriteSpecialPageList(t, kInsertListKey, ctx.pages.inserts);
-            WriteSpecialPageList(t, kExceptionListKey, ctx.pages.exceptions);
-            st = SyncCovers(ticket, kCoverSyncWrite, ctx.pages.front, ctx.pages.back);
-        } else {
-            const Value before = ticketForm(ctx.pages);
-            ctx.rows.clear();  // the pages they name go now
-            ReadSpecialPageList(t, kInsertListKey, ctx.pages.inserts);
-            ReadSpecialPageList(t, kExceptionListKey, ctx.pages.exceptions);
-            DictionaryRef stock;
-            ctx.jobStock.reset();
-            if (print::PMTicketGetCFDictionary(t, kJobLevelStockKey, stock) == noErr && stock) ctx.jobStock.emplace(stock);
-            st = SyncCovers(ticket, kCoverSyncRead, ctx.pages.front, ctx.pages.back);
-            // The undo level belongs to the pages it was taken from.
-            if (!(ticketForm(ctx.pages) == before)) {
-                ctx.undo.reset();
-                ctx.previousUndo.reset();
-            }
-            if (ctx.built) fillTable(ctx, {});
-        }
-        updateAddButtons(ctx);
-        return st;
+        return SpecialPagesSyncTicket(ctx, ticket, reinitialize);
     }
 
     // The first Open builds the pane; every Open fills the table again.
@@ -469,6 +442,38 @@ struct SpecialPagesPanel : shell::BuiltInPanel<SpecialPagesPanel, _SpecialPagesC
     }
 };
 }  // namespace
+
+OSStatus SpecialPagesSyncTicket(_SpecialPagesContext& ctx, const print::TicketRef& ticket, bool reinitialize) {
+    if (!ticket) return kPMInvalidTicket;
+    print::Ticket& t = *ticket;
+    readLayout(ctx, t);
+    std::int32_t duplexing = 0;
+    ctx.duplexing.reset();
+    if (print::PMTicketGetSInt32(t, kDuplexingKey, duplexing) == noErr) ctx.duplexing = duplexing;
+    OSStatus st = noErr;
+    if (!reinitialize) {
+        WriteSpecialPageList(t, kInsertListKey, ctx.pages.inserts);
+        WriteSpecialPageList(t, kExceptionListKey, ctx.pages.exceptions);
+        st = SyncCovers(ticket, kCoverSyncWrite, ctx.pages.front, ctx.pages.back);
+    } else {
+        const Value before = ticketForm(ctx.pages);
+        ctx.rows.clear();  // the pages they name go now
+        ReadSpecialPageList(t, kInsertListKey, ctx.pages.inserts);
+        ReadSpecialPageList(t, kExceptionListKey, ctx.pages.exceptions);
+        DictionaryRef stock;
+        ctx.jobStock.reset();
+        if (print::PMTicketGetCFDictionary(t, kJobLevelStockKey, stock) == noErr && stock) ctx.jobStock.emplace(stock);
+        st = SyncCovers(ticket, kCoverSyncRead, ctx.pages.front, ctx.pages.back);
+        // The undo level belongs to the pages it was taken from.
+        if (!(ticketForm(ctx.pages) == before)) {
+            ctx.undo.reset();
+            ctx.previousUndo.reset();
+        }
+        if (ctx.built) fillTable(ctx, {});
+    }
+    updateAddButtons(ctx);
+    return st;
+}
 
 void SaveUndoState(_SpecialPagesContext& ctx) { ctx.undo = copyOf(ctx.pages); }
 

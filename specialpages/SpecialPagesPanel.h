@@ -59,6 +59,9 @@ struct _SpecialPagesContext : shell::PanelContext {
 // The panel's context while one exists, else null.
 extern _SpecialPagesContext* gSpecialPagesContext;
 
+// Sync's work on a ticket: reinitialize reads the pages (the table is refilled, the undo
+// level kept only when the pages read are the panel's), else writes them.
+OSStatus SpecialPagesSyncTicket(_SpecialPagesContext& ctx, const print::TicketRef& ticket, bool reinitialize);
 // Replaces the undo level with exact copies (list order kept) of the pages.
 void SaveUndoState(_SpecialPagesContext& ctx);
 // Refills the table: front cover, inserts and exception pages by startPage (an exception
