@@ -1,5 +1,7 @@
 #include "specialpages/ExceptionPageList.h"
 
+#include <algorithm>
+
 namespace ard {
 
 const ExceptionPage* ExceptionPageList::pageAtIndex(long i) const {
@@ -21,7 +23,13 @@ OSStatus ExceptionPageList::add(Pages pages) {
 // a held one, moves a held start past the new end or moves on, so the walk ends.
 void ExceptionPageList::merge(const ExceptionPage& n) {
     const std::int32_t start = n.startPage(), end = n.endPage();
-    std::size_t i = 0;
+    // The held ranges are sorted and apart, so their ends ascend: the first one that can
+    // meet the new range is found by halving.
+    std::size_t i = std::size_t(std::partition_point(pages_.begin(), pages_.end(),
+                                                     [start](const auto& e) {
+                                                         return static_cast<const ExceptionPage&>(*e).endPage() < start;
+                                                     }) -
+                                pages_.begin());
     for (;;) {
         while (i < pages_.size() && held(i).endPage() < start) ++i;
         if (i == pages_.size()) {

@@ -14,11 +14,18 @@ bool InsertList::accepts(const SpecialPage* page) const { return dynamic_cast<co
 OSStatus InsertList::add(Pages pages) {
     if (!acceptsAll(pages)) return paramErr;
     for (const SpecialPage* page : pages) {
-        auto later = std::find_if(pages_.begin(), pages_.end(),
-                                  [&](const auto& held) { return held->startPage() > page->startPage(); });
+        const std::int32_t start = page->startPage();
+        auto greater = [start](const auto& held) { return held->startPage() > start; };
+        auto later = sorted_ ? std::partition_point(pages_.begin(), pages_.end(), [&](const auto& h) { return !greater(h); })
+                             : std::find_if(pages_.begin(), pages_.end(), greater);
         pages_.insert(later, page->clone());
     }
     return noErr;
+}
+
+void InsertList::orderChanged() {
+    sorted_ = std::is_sorted(pages_.begin(), pages_.end(),
+                             [](const auto& a, const auto& b) { return a->startPage() < b->startPage(); });
 }
 
 std::unique_ptr<SpecialPageList> InsertList::clone() const {
@@ -36,6 +43,7 @@ bool InsertList::canPromote(const Insert* insert) const {
 void InsertList::promote(const Insert* insert) {
     if (!canPromote(insert)) return;
     auto i = static_cast<std::size_t>(indexOfPage(insert));
+    if (pages_[i - 1]->startPage() != pages_[i]->startPage()) sorted_ = false;
     std::swap(pages_[i - 1], pages_[i]);
 }
 
@@ -47,6 +55,7 @@ bool InsertList::canDemote(const Insert* insert) const {
 void InsertList::demote(const Insert* insert) {
     if (!canDemote(insert)) return;
     auto i = static_cast<std::size_t>(indexOfPage(insert));
+    if (pages_[i]->startPage() != pages_[i + 1]->startPage()) sorted_ = false;
     std::swap(pages_[i], pages_[i + 1]);
 }
 

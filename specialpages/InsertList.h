@@ -28,6 +28,12 @@ public:
 protected:
     std::unique_ptr<SpecialPage> pageFromTicket(const DictionaryRef& dict) const override;
     bool accepts(const SpecialPage* page) const override;
+    void orderChanged() override;
+
+private:
+    // Whether the held inserts are in startPage order, so that add can search by halving;
+    // moves may break the order (then add walks the list as its rule says).
+    bool sorted_ = true;
 };
 
 }  // namespace ard

@@ -53,6 +53,7 @@ OSStatus SpecialPageList::copyPagesExactly(const SpecialPageList& other) {
     copies.reserve(other.pages_.size());
     for (const auto& p : other.pages_) copies.push_back(p->clone());
     pages_ = std::move(copies);
+    orderChanged();
     return noErr;
 }
 
@@ -63,6 +64,7 @@ OSStatus SpecialPageList::movePage(const SpecialPage* page, long index) {
     pages_.erase(pages_.begin() + from);
     index = std::clamp(index, 0L, count());
     pages_.insert(pages_.begin() + index, std::move(held));
+    orderChanged();
     return noErr;
 }
 

@@ -43,7 +43,10 @@ public:
     // When add fails, page goes back to its place and the error is returned. A page not
     // in the list makes update return 0 and do nothing.
     OSStatus update(const SpecialPage* page, Pages pages);
-    void clear() { pages_.clear(); }
+    void clear() {
+        pages_.clear();
+        orderChanged();
+    }
     // Holds copies of other's pages in other's order, merging nothing (an undo copy keeps
     // moved inserts where they are). -50 and no change when a page is not of this list's
     // record class.
@@ -61,6 +64,8 @@ protected:
     SpecialPageList() = default;
     // A record of the list's class read from a dictionary; null when it makes none.
     virtual std::unique_ptr<SpecialPage> pageFromTicket(const DictionaryRef& dict) const = 0;
+    // Called after the pages were put in an order that add did not choose.
+    virtual void orderChanged() {}
     // True when page is of the list's record class and can be held.
     virtual bool accepts(const SpecialPage* page) const = 0;
     bool acceptsAll(Pages pages) const;

@@ -83,11 +83,10 @@ bool isCover(const _SpecialPagesContext& ctx, const SpecialPage* p) {
     return p && (p == ctx.pages.front.get() || p == ctx.pages.back.get());
 }
 
-const Insert* asInsert(const _SpecialPagesContext& ctx, const SpecialPage* p) {
-    return ctx.pages.inserts.indexOfPage(p) >= 0 ? static_cast<const Insert*>(p) : nullptr;
-}
-const ExceptionPage* asException(const _SpecialPagesContext& ctx, const SpecialPage* p) {
-    return ctx.pages.exceptions.indexOfPage(p) >= 0 ? static_cast<const ExceptionPage*>(p) : nullptr;
+// The rows hold the panel's own pages only, so the class tells the list.
+const Insert* asInsert(const _SpecialPagesContext&, const SpecialPage* p) { return dynamic_cast<const Insert*>(p); }
+const ExceptionPage* asException(const _SpecialPagesContext&, const SpecialPage* p) {
+    return dynamic_cast<const ExceptionPage*>(p);
 }
 
 std::vector<const SpecialPage*> selectedPages(const _SpecialPagesContext& ctx) {
@@ -456,7 +455,8 @@ OSStatus SpecialPagesSyncTicket(_SpecialPagesContext& ctx, const print::TicketRe
         WriteSpecialPageList(t, kExceptionListKey, ctx.pages.exceptions);
         st = SyncCovers(ticket, kCoverSyncWrite, ctx.pages.front, ctx.pages.back);
     } else {
-        const Value before = ticketForm(ctx.pages);
+        // Only an undo level needs the comparison.
+        const Value before = ctx.undo ? ticketForm(ctx.pages) : Value();
         ctx.rows.clear();  // the pages they name go now
         ReadSpecialPageList(t, kInsertListKey, ctx.pages.inserts);
         ReadSpecialPageList(t, kExceptionListKey, ctx.pages.exceptions);
@@ -465,7 +465,7 @@ OSStatus SpecialPagesSyncTicket(_SpecialPagesContext& ctx, const print::TicketRe
         if (print::PMTicketGetCFDictionary(t, kJobLevelStockKey, stock) == noErr && stock) ctx.jobStock.emplace(stock);
         st = SyncCovers(ticket, kCoverSyncRead, ctx.pages.front, ctx.pages.back);
         // The undo level belongs to the pages it was taken from.
-        if (!(ticketForm(ctx.pages) == before)) {
+        if (ctx.undo && !(ticketForm(ctx.pages) == before)) {
             ctx.undo.reset();
             ctx.previousUndo.reset();
         }

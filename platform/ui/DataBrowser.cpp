@@ -1,5 +1,7 @@
 #include "platform/ui/DataBrowser.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 
 #include "platform/ui/ControlKinds.h"
@@ -33,8 +35,11 @@ bool DataBrowser::isSelected(DataBrowserItemID id) const {
 }
 
 void DataBrowser::addItems(const std::vector<DataBrowserItemID>& ids) {
+    // One set of the rows held, so that filling a long list stays linear.
+    std::unordered_set<DataBrowserItemID> held(items_.begin(), items_.end());
+    items_.reserve(items_.size() + ids.size());
     for (auto id : ids)
-        if (id != 0 && !containsItem(id)) items_.push_back(id);
+        if (id != 0 && held.insert(id).second) items_.push_back(id);
     notify(ControlChange::Items);
 }
 

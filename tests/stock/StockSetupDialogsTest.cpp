@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
+#include "common/dialogs/ImageImportManager.h"
 #include "common/dialogs/MeasurementSystem.h"
 #include "common/ticket/SettingMaps.h"
 #include "imageoptions/ImageShift.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "platform/ui/Window.h"
+#include "stock/AdvancedStockSelection.h"
 #include "stock/CustomStockSizeDialog.h"
+#include "stock/StockSetupDialogs.h"
 #include "stock/Stock.h"
 #include "stock/TabStockSetupDialog.h"
 #include "tests/common/ppd/PPDTestSupport.h"
@@ -337,6 +340,86 @@ TEST(MeasurementSystem, USForUSAndThePOSIXLocaleMillimetresElsewhere) {
         EXPECT_EQ(MeasuresInInches(), c.system == MeasurementSystem::US) << c.locale;
         icu::Locale::setDefault(old, st);
     }
+}
+
+}  // namespace
+}  // namespace ard::test
+
+namespace ard::test {
+namespace {
+
+// The advanced selection, with the state of its pop-ups read while it runs.
+struct AdvancedSeen {
+    std::int32_t size = 0, color = 0, type = 0;
+    bool sizeEnabled = false, punchedVisible = false, punchedEnabled = true;
+    std::string punchedHelp, infoDrawn;
+};
+
+TEST_F(SetupDialogs, AdvancedSelectionEditsACopyAndItsPopupsShowTheCopy) {
+    SessionScope printer(SamplePPD("Ardenta7110.ppd"));
+    LocaleScope us("en_US");
+    ImageImportManager images(bundle->resourcesPath());  // what the shell holds while open
+    std::vector<AdvancedSeen> seenAdvanced;
+    auto& app = ui::Application::shared();
+    auto look = app.installHandler({ui::kEventCommandProcess}, [&](ui::Event& e) -> OSStatus {
+        ui::Window* w = app.modalWindow();
+        if (e.command.id != FourCC("Tadv") || !w) return eventNotHandledErr;
+        auto item = [w](std::int32_t id) {
+            ui::Control* c = w->findControl(tpde(id));
+            return c && c->menu() && c->menu()->item(c->value()) ? c->menu()->item(c->value())->value : -1;
+        };
+        AdvancedSeen s{item(kAdvancedSizePopup), item(kAdvancedColorPopup), item(kAdvancedTypePopup)};
+        s.sizeEnabled = w->findControl(tpde(kAdvancedSizePopup))->isEffectivelyEnabled();
+        ui::Control* punched = w->findControl(tpde(kAdvancedPunched));
+        s.punchedVisible = punched->isEffectivelyVisible();
+        s.punchedEnabled = punched->isEffectivelyEnabled();
+        s.punchedHelp = punched->helpTag();
+        const auto& drawn = w->findControl(ui::ControlID{FourCC("Tadv"), 7})->drawnImages();
+        s.infoDrawn = drawn.empty() ? "" : drawn.back();
+        seenAdvanced.push_back(s);
+        return noErr;
+    });
+    Stock stock;
+    DefaultStock(&stock, kExceptionContext);
+    stock.setSize(4);
+    std::int32_t result = 0;
+    // Transparency turns the colour Clear; a cancelled custom size leaves the size as it
+    // was, shown so; OK hands the copy back.
+    driver.command(FourCC("Tadv"));
+    driver.chooseByValue(tpde(kAdvancedTypePopup), 2).command(FourCC("Tadv"));
+    driver.chooseByValue(tpde(kAdvancedSizePopup), 75).command(kCancel).command(FourCC("Tadv"));
+    driver.command(kOK);
+    ASSERT_EQ(RunModalAdvancedStockSelection(bundle.get(), kDialogModeAdd, kExceptionContext, true, &stock, &result),
+              noErr);
+    EXPECT_FALSE(driver.failed()) << driver.failure();
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(seenAdvanced.size(), 3u);
+    EXPECT_EQ(seenAdvanced[0].size, 4);
+    EXPECT_TRUE(seenAdvanced[0].sizeEnabled);
+    EXPECT_FALSE(seenAdvanced[0].punchedVisible);
+    EXPECT_EQ(seenAdvanced[1].type, 2);
+    EXPECT_EQ(seenAdvanced[1].color, 6);
+    EXPECT_EQ(seenAdvanced[2].size, 4);
+    EXPECT_EQ(stock.type(), 2);
+    EXPECT_EQ(stock.color(), 6);
+    EXPECT_EQ(stock.size(), 4);
+
+    // The paper library's window at job level: no size, the other attributes shown
+    // disabled with their note; Cancel keeps the stock.
+    seenAdvanced.clear();
+    Stock job;
+    DefaultStock(&job, kJobLevel);
+    driver.command(FourCC("Tadv")).chooseByValue(tpde(kAdvancedColorPopup), 2).command(kCancel);
+    ASSERT_EQ(RunModalAdvancedStockSelection(bundle.get(), kDialogModeAdd, kJobLevel, false, &job, &result), noErr);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(job.color(), 1);
+    ASSERT_EQ(seenAdvanced.size(), 1u);
+    EXPECT_FALSE(seenAdvanced[0].sizeEnabled);
+    EXPECT_TRUE(seenAdvanced[0].punchedVisible);
+    EXPECT_FALSE(seenAdvanced[0].punchedEnabled);
+    EXPECT_EQ(seenAdvanced[0].punchedHelp, "This printer does not take this attribute from the paper library.");
+    EXPECT_EQ(seenAdvanced[0].infoDrawn, "NamedPaper_Info.icns");
+    EXPECT_EQ(RunModalAdvancedStockSelection(bundle.get(), kDialogModeAdd, kJobLevel, false, nullptr, &result), paramErr);
 }
 
 }  // namespace

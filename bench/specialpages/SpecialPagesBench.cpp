@@ -1,0 +1,181 @@
+// The Special Pages panel at scale. A ticket with 2 covers and n - 2 pages (inserts and
+// exception pages half and half) is read by the panel into a table of the toolkit model
+// and every cell's text is produced (opening); then one insert is added and the table
+// refilled. The reference, in the same run, decodes the same page dictionaries into
+// records without lists or controls. Limits checked after the runs (the process exits 1
+// when one fails): opening at most 15 times the reference and a refill at most 5 times
+// at 1,000 pages; growth per tenfold (100 to 1,000 to 10,000 pages) at most 15.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/print/Ticket.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DataBrowser.h"
+#include "platform/ui/Window.h"
+#include "specialpages/SpecialPageKeys.h"
+#include "specialpages/SpecialPagesPanel.h"
+
+using namespace ard;
+
+namespace {
+
+DictionaryRef pageDict(std::int64_t start, std::int64_t end, bool insert) {
+    auto d = Dictionary::create();
+    d->set("StartPage", Value(Integer{start, 8}));
+    if (insert) d->set("Quantity", Value(Integer{1 + start % 3, 8}));
+    else d->set("EndPage", Value(Integer{end, 8}));
+    auto stock = Dictionary::create();
+    stock->set("Type", Value(Integer{start % 2 ? 24 : 1, 8}));
+    stock->set("Color", Value(Integer{1 + start % 5, 8}));
+    d->set("Stock", Value(stock));
+    return d;
+}
+
+// 2 covers and n - 2 pages: inserts after even pages, exception pages one page long
+// between them.
+print::TicketRef makeTicket(int n) {
+    auto ticket = print::Ticket::create();
+    auto inserts = Array::create(), exceptions = Array::create();
+    for (int i = 0; i < n - 2; ++i) {
+        if (i % 2 == 0) inserts->append(Value(pageDict(2 * i + 2, 0, true)));
+        else exceptions->append(Value(pageDict(2 * i + 1, 2 * i + 1, false)));
+    }
+    ticket->setItem("com.tarvo.print", kInsertListKey, Value(inserts));
+    ticket->setItem("com.tarvo.print", kExceptionListKey, Value(exceptions));
+    for (const char* key : {kFrontCoverKey, kBackCoverKey}) ticket->setItem("com.tarvo.print", key, Value(pageDict(0, 0, false)));
+    ticket->ppdDict()->set(kFrontCoverSheetOption, "Tray1");
+    ticket->ppdDict()->set(kBackCoverSheetOption, "Tray2");
+    return ticket;
+}
+
+// The panel's context with a table in a window, as after its first Open.
+struct Panel {
+    ui::Window* window = nullptr;
+    specialpages::_SpecialPagesContext ctx;
+    Panel() {
+        window = ui::Application::shared().createWindow("Bench", ui::Rect::fromSize(0, 0, 520, 441));
+        ctx.pane = ui::createControl(window->root(), ui::ControlKind::UserPane, ui::ControlID{FourCC("TPDE"), 1},
+                                     ui::Rect::fromSize(0, 0, 520, 441));
+        ctx.table = static_cast<ui::DataBrowser*>(ui::createControl(
+            *ctx.pane, ui::ControlKind::DataBrowser, ui::ControlID{FourCC("TPDE"), 1100}, ui::Rect::fromSize(0, 0, 500, 300)));
+        specialpages::_SpecialPagesContext* c = &ctx;
+        ctx.table->setCellText([c](ui::DataBrowserItemID id, FourCC column) -> std::string {
+            return id >= 1 && id <= c->rows.size() ? specialpages::SpecialPagesCellText(*c, *c->rows[id - 1], column)
+                                                   : std::string();
+        });
+        ctx.built = true;
+    }
+    ~Panel() {
+        ctx.table->setCellText({});
+        ui::Application::shared().disposeWindow(window);
+    }
+    // Every cell, as a front end showing the table reads them.
+    std::size_t readCells() const {
+        std::size_t bytes = 0;
+        for (ui::DataBrowserItemID id : ctx.table->items())
+            for (FourCC column : {FourCC("PAGE"), FourCC("TYPE"), FourCC("ATTR")}) bytes += ctx.table->cellText(id, column).size();
+        return bytes;
+    }
+};
+
+// The reference: the page dictionaries decoded into records.
+std::size_t decodeRecords(const print::Ticket& ticket) {
+    std::vector<std::unique_ptr<SpecialPage>> records;
+    for (const char* key : {kInsertListKey, kExceptionListKey})
+        if (const Value* v = ticket.item(key); v && v->array())
+            for (const Value& item : *v->array())
+                if (auto d = item.dictionary()) {
+                    if (key == kInsertListKey) records.push_back(std::make_unique<Insert>(d));
+                    else records.push_back(std::make_unique<ExceptionPage>(d));
+                }
+    for (const char* key : {kFrontCoverKey, kBackCoverKey})
+        if (const Value* v = ticket.item(key); v && v->dictionary()) records.push_back(std::make_unique<Cover>(v->dictionary()));
+    return records.size();
+}
+
+std::map<std::string, double> gMedians;  // name/n -> median seconds
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Times fn over the benchmark's iterations; records min, median and max.
+void timed(benchmark::State& state, const std::string& name, const std::function<void()>& fn) {
+    std::vector<double> runs;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        fn();
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (runs.empty()) return;
+    state.counters["min_ms"] = *std::min_element(runs.begin(), runs.end()) * 1e3;
+    state.counters["median_ms"] = median(runs) * 1e3;
+    state.counters["max_ms"] = *std::max_element(runs.begin(), runs.end()) * 1e3;
+    gMedians[name + "/" + std::to_string(state.range(0))] = median(runs);
+}
+
+void BM_DecodeRecords(benchmark::State& state) {
+    auto ticket = makeTicket(int(state.range(0)));
+    timed(state, "decode", [&] { benchmark::DoNotOptimize(decodeRecords(*ticket)); });
+}
+
+void BM_OpenPanel(benchmark::State& state) {
+    auto ticket = makeTicket(int(state.range(0)));
+    timed(state, "open", [&] {
+        Panel panel;
+        specialpages::SpecialPagesSyncTicket(panel.ctx, ticket, true);
+        benchmark::DoNotOptimize(panel.readCells());
+    });
+}
+
+void BM_RefillAfterOneInsert(benchmark::State& state) {
+    auto ticket = makeTicket(int(state.range(0)));
+    Panel panel;
+    specialpages::SpecialPagesSyncTicket(panel.ctx, ticket, true);
+    Insert added;
+    added.setStartPage(7);
+    timed(state, "refill", [&] {
+        panel.ctx.pages.inserts.add(added);
+        specialpages::UpdateSpecialPagesSummary(panel.ctx);
+        benchmark::DoNotOptimize(panel.readCells());
+    });
+}
+
+BENCHMARK(BM_DecodeRecords)->ArgName("pages")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPanel)->ArgName("pages")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefillAfterOneInsert)->ArgName("pages")->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    auto at = [](const char* name, int n) { return gMedians[std::string(name) + "/" + std::to_string(n)]; };
+    if (at("decode", 1000) <= 0 || at("open", 10000) <= 0) return 0;  // a filtered run checks nothing
+    struct Check {
+        const char* what;
+        double value, limit;
+    };
+    const Check checks[] = {
+        {"open / decode at 1000 pages", at("open", 1000) / at("decode", 1000), 15},
+        {"refill / decode at 1000 pages", at("refill", 1000) / at("decode", 1000), 5},
+        {"open growth 100 -> 1000", at("open", 1000) / at("open", 100), 15},
+        {"open growth 1000 -> 10000", at("open", 10000) / at("open", 1000), 15},
+    };
+    int failed = 0;
+    for (const Check& c : checks) {
+        const bool ok = c.value <= c.limit;
+        std::printf("%-32s %8.2f (limit %g) %s\n", c.what, c.value, c.limit, ok ? "ok" : "TOO SLOW");
+        failed += ok ? 0 : 1;
+    }
+    std::printf("open at 1000 pages: %.2f ms (target under 50 ms)\n", at("open", 1000) * 1e3);
+    return failed ? 1 : 0;
+}
