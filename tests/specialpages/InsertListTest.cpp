@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "specialpages/InsertList.h"
 
 namespace ard {
@@ -63,6 +66,47 @@ TEST(InsertList, PromoteAndDemoteNeverPassAnInsertBeforePageOne) {
     EXPECT_EQ(tagsOf(list), (std::vector<std::int32_t>{1, 2, 4, 3}));
     list.demote(list.pageAtIndex(1));
     EXPECT_EQ(tagsOf(list), (std::vector<std::int32_t>{1, 4, 2, 3}));
+}
+
+// Random adds, moves, removals and exact copies: the list places every insert where the
+// rule says (before the first held insert with a greater startPage, walking from the
+// start), also once moves have broken the startPage order.
+TEST(InsertList, PlacesAsTheRuleSaysWhateverMovesCameBefore) {
+    std::mt19937 random(19);
+    for (int round = 0; round < 200; ++round) {
+        InsertList list;
+        std::vector<std::pair<std::int32_t, std::int32_t>> model;  // startPage, quantity (a tag)
+        for (int step = 0; step < 60; ++step) {
+            const int what = int(random() % 10);
+            if (what < 5 || model.empty()) {
+                Insert insert;
+                insert.setStartPage(std::int32_t(random() % 8));
+                insert.setQuantity(step + 1);
+                ASSERT_EQ(list.add(insert), noErr);
+                auto at = std::find_if(model.begin(), model.end(), [&](auto& m) { return m.first > insert.startPage(); });
+                model.insert(at, {insert.startPage(), insert.quantity()});
+            } else {
+                const long i = long(random() % model.size());
+                const Insert* insert = list.pageAtIndex(i);
+                if (what < 7 && list.canPromote(insert)) {
+                    list.promote(insert);
+                    std::swap(model[std::size_t(i) - 1], model[std::size_t(i)]);
+                } else if (what < 9 && list.canDemote(insert)) {
+                    list.demote(insert);
+                    std::swap(model[std::size_t(i)], model[std::size_t(i) + 1]);
+                } else if (what == 9) {
+                    InsertList copy;
+                    ASSERT_EQ(copy.copyPagesExactly(list), noErr);
+                    list = std::move(copy);
+                }
+            }
+            ASSERT_EQ(list.count(), long(model.size()));
+            for (long i = 0; i < list.count(); ++i) {
+                ASSERT_EQ(list.pageAtIndex(i)->startPage(), model[std::size_t(i)].first) << round << " " << step;
+                ASSERT_EQ(list.pageAtIndex(i)->quantity(), model[std::size_t(i)].second) << round << " " << step;
+            }
+        }
+    }
 }
 
 }  // namespace
