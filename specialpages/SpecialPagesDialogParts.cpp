@@ -17,6 +17,7 @@ void PaperParts::wire(const Bundle* b, ui::Window& window, DialogMode mode, JobC
     bundle = b;
     context = c;
     button = find(window, ids.button);
+    SetLocalizedControlTitle(b, "Paper Menu Title", button);
     ui::Control* summary = find(window, ids.summary);
     ui::Control* jobSummary = find(window, ids.jobSummary);
     if (summary) SetupTextViewControl(summary, 9);
