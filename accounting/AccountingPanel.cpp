@@ -1,5 +1,8 @@
 #include "accounting/AccountingPanel.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <new>
 
 #include "accounting/AccountingContext.h"
@@ -23,6 +26,8 @@ namespace {
 
 constexpr const char* kPanelWindow = "Panel";
 constexpr std::uint32_t kMaxWidth = 150;
+// The widest the panel's column grows in a wider pane.
+constexpr int kColumnWidth = 260;
 constexpr std::uint32_t kMaxHeight = 360;
 constexpr const char* kCodesRequiredHeader = "Accounting Codes Required Header";
 constexpr const char* kCodesRequiredMessage = "Accounting Codes Required Message";
@@ -53,6 +58,21 @@ OSStatus AccountingDialogEventHandler(AccountingContext& context, ui::Event& eve
     return eventNotHandledErr;
 }
 
+// Children that reach the right edge of a parent oldWidth wide grow by delta with it
+// (and theirs with them); children centred in it stay centred.
+void widenColumn(ui::Control& parent, int oldWidth, int delta) {
+    if (delta <= 0) return;
+    for (const auto& child : parent.children()) {
+        const ui::Rect f = child->frame();
+        if (f.right == oldWidth) {
+            child->setFrame(ui::Rect::fromSize(f.left, f.top, f.width() + delta, f.height()));
+            widenColumn(*child, f.width(), delta);
+        } else if (std::abs(f.left - (oldWidth - f.right)) <= 1) {
+            child->setFrame(f.offset(delta / 2, 0));
+        }
+    }
+}
+
 // Builds the panel view from the interface file into the parent pane.
 OSStatus EmbedAccountingView(AccountingContext& context) {
     if (!context.bundle || !context.parentPane) return kPMInvalidPDEContext;
@@ -65,8 +85,14 @@ OSStatus EmbedAccountingView(AccountingContext& context) {
         app.disposeWindow(nib);
         return errUnknownControl;
     }
-    // Centred horizontally in the pane, at its top (halves truncated).
+    // The column of the interface file is its narrowest layout; in a wider pane it grows
+    // up to kColumnWidth, so that the longest system name and labels fit. Centred
+    // horizontally in the pane, at its top (halves truncated).
     const ui::Rect pane = context.parentPane->frame();
+    const ui::Rect laidOut = view->frame();
+    const int width = std::clamp(pane.width(), laidOut.width(), std::max(laidOut.width(), kColumnWidth));
+    view->setFrame(ui::Rect::fromSize(laidOut.left, laidOut.top, width, laidOut.height()));
+    widenColumn(*view, laidOut.width(), width - laidOut.width());
     const ui::Rect frame = view->frame();
     const int left = pane.width() / 2 - frame.width() / 2;
     view->setFrame(ui::Rect::fromSize(left, 0, frame.width(), frame.height()));

@@ -178,14 +178,10 @@ void PrintDialog::build() {
     for (auto& s : standard_)
         if (s->title() != kPrinterOptionsPaneTitle) addStandard(*s);
     for (std::size_t i = 0; i < extensions_.size(); ++i) {
-        std::uint32_t w = std::min<std::uint32_t>(extensions_[i]->maxWidth(), std::uint32_t(paneWidth));
-        std::uint32_t h = std::min<std::uint32_t>(extensions_[i]->maxHeight(), std::uint32_t(paneHeight));
-        // A pane narrower than the dialog sits in its middle.
-        const int paneW = w ? int(w) : paneWidth;
+        // Every extension gets the whole pane area, which is at least the size it asked for;
+        // it lays itself out in it.
         Control* pane = ui::createControl(root, ControlKind::UserPane,
-                                          {kDialogSignature, kExtensionPaneBase + std::int32_t(i) + 1},
-                                          Rect::fromSize(kMargin + (paneWidth - paneW) / 2, kHeaderHeight, paneW,
-                                                         h ? int(h) : paneHeight));
+                                          {kDialogSignature, kExtensionPaneBase + std::int32_t(i) + 1}, paneFrame);
         panes_.push_back({extensions_[i]->title(), pane, nullptr, extensions_[i].get(), nullptr});
     }
     for (auto& s : standard_)
