@@ -329,6 +329,12 @@ void parseExpect(LineScanner& in, Step& step) {
         step.word = in.wordOrQuoted("start or a help page");
         return;
     }
+    if (keywordIs("opened")) {
+        in.word("opened");
+        step.expect = Expect::Opened;
+        step.word = in.wordOrQuoted("an address");
+        return;
+    }
     if (keywordIs("ticket")) {
         in.word("ticket");
         step.expect = Expect::Ticket;

@@ -45,7 +45,7 @@ enum class Expect {
     Enabled, Disabled, Visible, Hidden, Exists, Absent, Password, Plain,  // states
     Value, ItemValue, Text, Title, Items, Drew, Menu, Item,               // of a control
     Focused, Cell, Selected, DrewRect,
-    WindowTitle, WindowName, Beeps, Help, Ticket, Ppd                     // of the run
+    WindowTitle, WindowName, Beeps, Help, Opened, Ticket, Ppd             // of the run
 };
 
 enum class Answer { Button, Default, Cancel };

@@ -337,6 +337,11 @@ void ScriptRunner::expect(const Step& step) {
                                (help_.empty() ? std::string("no help opened") : last.empty() ? "start" : last));
         return;
     }
+    case Expect::Opened:
+        if (opened_.empty() || opened_.back() != step.word)
+            fail(step, "expected " + quote(step.word) + " opened, found " +
+                           (opened_.empty() ? std::string("nothing opened") : quote(opened_.back())));
+        return;
     case Expect::Ticket: return expectTicket(step);
     case Expect::Ppd: {
         const std::string* choice = session_.printSettings()->ppdDict()->getString(step.word);
@@ -659,6 +664,11 @@ int ScriptRunner::alert(const ui::AlertRequest& r) {
 
 OSStatus ScriptRunner::openHelp(const std::string& book, const std::string& page, const std::string& anchor) {
     help_.push_back({book, page, anchor});
+    return noErr;
+}
+
+OSStatus ScriptRunner::openURL(const std::string& url) {
+    opened_.push_back(url);
     return noErr;
 }
 

@@ -46,6 +46,7 @@ public:
     int alert(const ui::AlertRequest& request) override;
     void beep() override { ++beeps_; }
     OSStatus openHelp(const std::string& book, const std::string& page, const std::string& anchor) override;
+    OSStatus openURL(const std::string& url) override;
     OSStatus chooseFile(const std::vector<std::string>& types, std::string& path) override;
     bool pickColor(const std::string& prompt, ui::RGBColor& color) override;
     ui::TimerID startTimer(std::chrono::milliseconds interval, ui::TimerCallback callback) override;
@@ -78,6 +79,7 @@ private:
     std::vector<std::string> typedSecrets_;  // texts typed into password fields
     int beeps_ = 0;
     std::vector<ui::RecordedHelp> help_;
+    std::vector<std::string> opened_;  // addresses openURL was asked to show
     std::map<ui::TimerID, ui::TimerCallback> timers_;
     ui::TimerID nextTimer_ = 1;
     ui::Driver* previous_ = nullptr;
