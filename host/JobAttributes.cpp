@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "common/ticket/JobTypePasscode.h"
+#include "platform/print/JobTypePasscode.h"
 
 namespace ard::host {
 

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "common/ticket/JobTypePasscode.h"
+#include "platform/print/JobTypePasscode.h"
 #include "host/CommandLine.h"
 #include "host/DocumentCheck.h"
 #include "host/Extension.h"

@@ -8,7 +8,7 @@
 #include "common/ppd/InstalledFeatures.h"
 #include "common/ppd/PPDAccess.h"
 #include "common/ppd/PPDMenus.h"
-#include "common/ticket/JobTypePasscode.h"
+#include "platform/print/JobTypePasscode.h"
 #include "common/ticket/PPDKeywordMap.h"
 #include "common/ticket/SettingMaps.h"
 #include "common/ticket/TicketAccess.h"

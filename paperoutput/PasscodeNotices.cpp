@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "common/dialogs/Localization.h"
-#include "common/ticket/JobTypePasscode.h"
+#include "platform/print/JobTypePasscode.h"
 #include "platform/core/Bundle.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"

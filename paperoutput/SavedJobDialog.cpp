@@ -7,7 +7,7 @@
 #include "common/dialogs/InputLimits.h"
 #include "common/dialogs/Localization.h"
 #include "common/prefs/HistoryComboBox.h"
-#include "common/ticket/JobTypePasscode.h"
+#include "platform/print/JobTypePasscode.h"
 #include "common/ticket/SettingMaps.h"
 #include "paperoutput/PasscodeNotices.h"
 #include "platform/core/Bundle.h"

@@ -4,7 +4,7 @@
 #include "common/dialogs/ImageImportManager.h"
 #include "common/dialogs/InputLimits.h"
 #include "common/dialogs/Localization.h"
-#include "common/ticket/JobTypePasscode.h"
+#include "platform/print/JobTypePasscode.h"
 #include "paperoutput/PasscodeNotices.h"
 #include "platform/core/Bundle.h"
 #include "platform/ui/Application.h"

@@ -4,8 +4,8 @@
 // 20 for a saved job), or nobody could release it; a fax job must have a recipient, else
 // the LAN fax setup opens. A stopped job keeps the dialog open.
 #include "common/dialogs/DialogHelpers.h"
-#include "common/ticket/JobTypePasscode.h"
 #include "lanfax/LANFaxSetup.h"
+#include "platform/print/JobTypePasscode.h"
 #include "paperoutput/PaperOutputContext.h"
 #include "paperoutput/PasscodeNotices.h"
 #include "platform/core/Status.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/ppd/PPDAccess.h"
-#include "common/ticket/JobTypePasscode.h"
+#include "platform/print/JobTypePasscode.h"
 #include "common/ticket/TicketAccess.h"
 #include "platform/system/SystemConfiguration.h"
 #include "platform/core/Utf8.h"

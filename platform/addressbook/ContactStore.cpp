@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/CDeleter.h"
 
 namespace ard::addressbook {
 
@@ -59,10 +60,6 @@ CREATE INDEX group_member_by_person ON group_member(person);
 CREATE TABLE me(only INTEGER PRIMARY KEY CHECK(only = 1), uid TEXT NOT NULL);
 )sql";
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-
 // One prepared statement with bound parameters; values never become SQL text.
 class Statement {
 public:
@@ -102,7 +99,7 @@ public:
     std::string textOrEmpty(int col) const { return text(col).value_or(std::string()); }
 
 private:
-    std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt_;
+    CHandle<sqlite3_stmt, sqlite3_finalize> stmt_;
 };
 
 bool exec(sqlite3* db, const char* sql, std::string* error) {

@@ -1,11 +1,11 @@
 #include "platform/addressbook/VCard.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
+
+#include "platform/core/Utf8.h"
 
 namespace ard::addressbook {
 
@@ -31,18 +31,6 @@ std::string upper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
-}
-
-bool validUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-    int32_t i = 0;
-    const auto n = static_cast<int32_t>(s.size());
-    while (i < n) {
-        UChar32 c;
-        U8_NEXT(p, i, n, c);
-        if (c < 0) return false;
-    }
-    return true;
 }
 
 
@@ -369,7 +357,7 @@ std::optional<ParsedVCards> parseVCards(std::string_view text) {
         for (const auto& l : logical) {
             if (!problem.empty()) break;
             if (l.find('\0') != std::string::npos) problem = "the card holds a NUL byte";
-            else if (!validUtf8(l)) problem = "the card is not valid UTF-8";
+            else if (!utf8Valid(l)) problem = "the card is not valid UTF-8";
         }
         std::vector<ContentLine> content;
         for (std::size_t k = 0; k < logical.size() && problem.empty(); ++k) {

@@ -1,4 +1,5 @@
-// Bounds-checked big-endian reads over bytes from outside (font files, icon containers).
+// Bounds-checked reads over bytes from outside (font files, icon containers, picture
+// headers): big-endian, and little-endian for the formats that store so.
 //
 // Every access is checked with `len > size - off` (never `off + len > size`, which can
 // wrap). A read outside the data returns 0 and clears a sticky `ok` flag, so a parser can
@@ -34,6 +35,15 @@ public:
                uint32_t(data_[off + 3]);
     }
     int32_t s32(size_t off) { return static_cast<int32_t>(u32(off)); }
+    uint16_t le16(size_t off) {
+        if (!check(off, 2)) return 0;
+        return static_cast<uint16_t>(data_[off] | data_[off + 1] << 8);
+    }
+    uint32_t le32(size_t off) {
+        if (!check(off, 4)) return 0;
+        return uint32_t(data_[off]) | uint32_t(data_[off + 1]) << 8 | uint32_t(data_[off + 2]) << 16 |
+               uint32_t(data_[off + 3]) << 24;
+    }
 
     // The bytes [off, off + len) as text; empty (and not ok) when they fall outside.
     std::string_view chars(size_t off, size_t len) {

@@ -10,20 +10,17 @@
 #include <set>
 #include <tuple>
 
+#include "platform/core/CDeleter.h"
+
 namespace ard::graphics {
 
 namespace {
 
-template <auto Free>
-struct Deleter {
-    template <class T>
-    void operator()(T* p) const { if (p) Free(p); }
-};
-using Pattern = std::unique_ptr<FcPattern, Deleter<FcPatternDestroy>>;
-using FontSet = std::unique_ptr<FcFontSet, Deleter<FcFontSetDestroy>>;
-using ObjectSet = std::unique_ptr<FcObjectSet, Deleter<FcObjectSetDestroy>>;
-using Blob = std::unique_ptr<hb_blob_t, Deleter<hb_blob_destroy>>;
-using Face = std::unique_ptr<hb_face_t, Deleter<hb_face_destroy>>;
+using Pattern = CHandle<FcPattern, FcPatternDestroy>;
+using FontSet = CHandle<FcFontSet, FcFontSetDestroy>;
+using ObjectSet = CHandle<FcObjectSet, FcObjectSetDestroy>;
+using Blob = CHandle<hb_blob_t, hb_blob_destroy>;
+using Face = CHandle<hb_face_t, hb_face_destroy>;
 
 FcConfig* config() {
     static FcConfig* c = [] {
@@ -192,7 +189,7 @@ bool canMakeType42Subset(const FontFace& face) {
 std::optional<std::vector<std::uint8_t>> trueTypeSubset(const FontFace& face, std::span<const std::uint16_t> glyphs) {
     Face f = openFace(face);
     if (!f || !hasTable(f.get(), "glyf")) return std::nullopt;
-    std::unique_ptr<hb_subset_input_t, Deleter<hb_subset_input_destroy>> input(hb_subset_input_create_or_fail());
+    CHandle<hb_subset_input_t, hb_subset_input_destroy> input(hb_subset_input_create_or_fail());
     if (!input) return std::nullopt;
     hb_set_t* set = hb_subset_input_glyph_set(input.get());
     const unsigned glyphCount = hb_face_get_glyph_count(f.get());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/CDeleter.h"
 #include "platform/core/FileOpener.h"
 
 namespace ard::graphics {
@@ -45,12 +46,6 @@ OPJ_BOOL seekStream(OPJ_OFF_T to, void* user) {
     return OPJ_TRUE;
 }
 
-template <auto Free>
-struct Deleter {
-    template <class T>
-    void operator()(T* p) const { if (p) Free(p); }
-};
-
 // 8-bit value of a component sample, whatever its precision and sign.
 std::uint8_t sample8(const opj_image_comp_t& c, std::size_t i) {
     long long v = c.data[i];
@@ -62,7 +57,7 @@ std::uint8_t sample8(const opj_image_comp_t& c, std::size_t i) {
 
 ImageRef decodeJpeg2000(std::span<const std::uint8_t> bytes, std::string* error) {
     const bool jp2 = bytes.size() >= sizeof kJp2Signature && std::equal(std::begin(kJp2Signature), std::end(kJp2Signature), bytes.begin());
-    std::unique_ptr<opj_codec_t, Deleter<opj_destroy_codec>> codec(opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    CHandle<opj_codec_t, opj_destroy_codec> codec(opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     opj_set_info_handler(codec.get(), [](const char*, void*) {}, nullptr);
     opj_set_warning_handler(codec.get(), [](const char*, void*) {}, nullptr);
     opj_set_error_handler(codec.get(), [](const char*, void*) {}, nullptr);
@@ -73,7 +68,7 @@ ImageRef decodeJpeg2000(std::span<const std::uint8_t> bytes, std::string* error)
         return nullptr;
     }
     MemoryStream memory{bytes};
-    std::unique_ptr<opj_stream_t, Deleter<opj_stream_destroy>> stream(opj_stream_default_create(OPJ_TRUE));
+    CHandle<opj_stream_t, opj_stream_destroy> stream(opj_stream_default_create(OPJ_TRUE));
     opj_stream_set_user_data(stream.get(), &memory, nullptr);
     opj_stream_set_user_data_length(stream.get(), bytes.size());
     opj_stream_set_read_function(stream.get(), readStream);
@@ -85,7 +80,7 @@ ImageRef decodeJpeg2000(std::span<const std::uint8_t> bytes, std::string* error)
         if (error) *error = "damaged JPEG 2000 header";
         return nullptr;
     }
-    std::unique_ptr<opj_image_t, Deleter<opj_image_destroy>> image(raw);
+    CHandle<opj_image_t, opj_image_destroy> image(raw);
     const long long w = (long long)image->x1 - image->x0, h = (long long)image->y1 - image->y0;
     if (w <= 0 || h <= 0 || w * h > kMaxPixels || image->numcomps == 0) {
         if (error) *error = "JPEG 2000 picture of no size or too large";

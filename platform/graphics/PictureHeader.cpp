@@ -5,40 +5,11 @@
 #include <initializer_list>
 #include <optional>
 
+#include "platform/core/ByteReader.h"
+
 namespace ard::graphics {
 
 namespace {
-
-// Checked reads over the picture's bytes: a read past the end sets ok to false and
-// yields 0, so a parse runs to its end and is judged once.
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
-    bool ok() const { return ok_; }
-    std::size_t size() const { return b_.size(); }
-    bool has(std::size_t at, std::size_t len) const { return at <= b_.size() && len <= b_.size() - at; }
-    std::uint32_t u8(std::size_t at) { return get(at, 1, false); }
-    std::uint32_t le16(std::size_t at) { return get(at, 2, false); }
-    std::uint32_t le32(std::size_t at) { return get(at, 4, false); }
-    std::uint32_t be16(std::size_t at) { return get(at, 2, true); }
-    std::uint32_t be32(std::size_t at) { return get(at, 4, true); }
-
-private:
-    std::uint32_t get(std::size_t at, std::size_t len, bool bigEndian) {
-        if (!has(at, len)) {
-            ok_ = false;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < len; ++i) {
-            std::uint32_t byte = b_[at + i];
-            v |= bigEndian ? byte << (8 * (len - 1 - i)) : byte << (8 * i);
-        }
-        return v;
-    }
-    std::span<const std::uint8_t> b_;
-    bool ok_ = true;
-};
 
 struct Check {
     long long maxPixels;
@@ -58,10 +29,10 @@ struct Check {
     }
 };
 
-bool checkPng(Reader r, const Check& c) {
+bool checkPng(ByteReader r, const Check& c) {
     // The signature, then IHDR first: length 13, width and height as big-endian 32 bits.
-    if (r.be32(8) != 13 || r.be32(12) != 0x49484452u || !r.ok()) return c.fail("PNG without an IHDR chunk first");
-    std::uint32_t w = r.be32(16), h = r.be32(20);
+    if (r.u32(8) != 13 || r.u32(12) != 0x49484452u || !r.ok()) return c.fail("PNG without an IHDR chunk first");
+    std::uint32_t w = r.u32(16), h = r.u32(20);
     if (!r.ok()) return c.fail("truncated PNG header");
     if (w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return c.fail("PNG header declares an invalid size");
     return c.size(w, h, "PNG header");
@@ -69,13 +40,13 @@ bool checkPng(Reader r, const Check& c) {
 
 // GIF: the logical screen, then blocks up to the trailer; every image descriptor is
 // checked (its area and where it reaches), and the frames together must fit the limit.
-bool checkGif(Reader r, const Check& c) {
-    if (!r.has(0, 13)) return c.fail("truncated GIF header");
+bool checkGif(ByteReader r, const Check& c) {
+    if (!r.contains(0, 13)) return c.fail("truncated GIF header");
     if (!c.size(r.le16(6), r.le16(8), "GIF logical screen")) return false;
     auto tableSize = [](std::uint32_t flags) { return flags & 0x80 ? 3u * (1u << ((flags & 7) + 1)) : 0u; };
     std::size_t at = 13 + tableSize(r.u8(10));
     auto skipSubBlocks = [&] {
-        while (r.has(at, 1)) {
+        while (r.contains(at, 1)) {
             std::uint32_t len = r.u8(at++);
             if (len == 0) return true;
             at += len;
@@ -83,14 +54,14 @@ bool checkGif(Reader r, const Check& c) {
         return false;
     };
     long long frames = 0;
-    while (r.has(at, 1)) {
+    while (r.contains(at, 1)) {
         std::uint32_t block = r.u8(at++);
         if (block == 0x3B) break;  // trailer
         if (block == 0x21) {       // extension: label, then sub-blocks
             ++at;
             if (!skipSubBlocks()) break;
         } else if (block == 0x2C) {  // image descriptor
-            if (!r.has(at, 9)) break;
+            if (!r.contains(at, 9)) break;
             long long left = r.le16(at), top = r.le16(at + 2), w = r.le16(at + 4), h = r.le16(at + 6);
             std::uint32_t flags = r.u8(at + 8);
             if (!c.size(w, h, "GIF image descriptor") || !c.size(left + w, top + h, "GIF image placement"))
@@ -112,9 +83,9 @@ bool isStartOfFrame(std::uint32_t marker) {
 }
 
 // JPEG: the segments before the first scan; the frame header (SOFn) gives the size.
-bool checkJpeg(Reader r, const Check& c) {
+bool checkJpeg(ByteReader r, const Check& c) {
     std::size_t at = 2;
-    while (r.has(at, 2)) {
+    while (r.contains(at, 2)) {
         if (r.u8(at) != 0xFF) return c.fail("damaged JPEG segment");
         std::uint32_t marker = r.u8(at + 1);
         if (marker == 0xFF) {  // fill byte
@@ -124,10 +95,10 @@ bool checkJpeg(Reader r, const Check& c) {
         at += 2;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
         if (marker == 0xD9 || marker == 0xDA) break;  // end of image, start of scan
-        std::uint32_t len = r.be16(at);
+        std::uint32_t len = r.u16(at);
         if (!r.ok() || len < 2) return c.fail("damaged JPEG segment");
         if (isStartOfFrame(marker)) {
-            std::uint32_t h = r.be16(at + 3), w = r.be16(at + 5);
+            std::uint32_t h = r.u16(at + 3), w = r.u16(at + 5);
             if (!r.ok()) return c.fail("truncated JPEG frame header");
             return c.size(w, h, "JPEG frame header");
         }
@@ -138,12 +109,12 @@ bool checkJpeg(Reader r, const Check& c) {
 
 // BMP: only the header sizes the format defines, pixels starting inside the data, and the
 // info header's width and height (a negative height is a top-down picture).
-bool checkBmp(Reader r, const Check& c) {
-    if (!r.has(0, 26)) return c.fail("damaged BMP header");
+bool checkBmp(ByteReader r, const Check& c) {
+    if (!r.contains(0, 26)) return c.fail("damaged BMP header");
     const std::uint32_t pixels = r.le32(10), header = r.le32(14);
     const bool knownHeader = header == 12 || header == 16 || header == 40 || header == 52 || header == 56 ||
                              header == 64 || header == 108 || header == 124;
-    if (!knownHeader || !r.has(14, header) || pixels > r.size()) return c.fail("damaged BMP header");
+    if (!knownHeader || !r.contains(14, header) || pixels > r.size()) return c.fail("damaged BMP header");
     long long w, h;
     if (header == 12) {
         w = r.le16(18);
@@ -158,13 +129,13 @@ bool checkBmp(Reader r, const Check& c) {
 
 // TIFF: the first image file directory (the picture the decoder reads) must give its
 // width and height.
-bool checkTiff(Reader r, const Check& c) {
+bool checkTiff(ByteReader r, const Check& c) {
     const bool big = r.u8(0) == 'M';
-    auto u16 = [&](std::size_t at) { return big ? r.be16(at) : r.le16(at); };
-    auto u32 = [&](std::size_t at) { return big ? r.be32(at) : r.le32(at); };
+    auto u16 = [&](std::size_t at) { return big ? r.u16(at) : r.le16(at); };
+    auto u32 = [&](std::size_t at) { return big ? r.u32(at) : r.le32(at); };
     std::size_t ifd = u32(4);
     std::uint32_t count = u16(ifd);
-    if (!r.ok() || !r.has(ifd + 2, std::size_t(count) * 12)) return c.fail("damaged TIFF directory");
+    if (!r.ok() || !r.contains(ifd + 2, std::size_t(count) * 12)) return c.fail("damaged TIFF directory");
     std::optional<long long> w, h;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::size_t e = ifd + 2 + std::size_t(i) * 12;
@@ -207,7 +178,7 @@ const char* loaderName(PictureFormat format) {
 bool checkPictureHeader(std::span<const std::uint8_t> bytes, PictureFormat format, std::string* error,
                         long long maxPixels) {
     const Check c{maxPixels, error};
-    Reader r(bytes);
+    ByteReader r(bytes);
     switch (format) {
     case PictureFormat::png: return checkPng(r, c);
     case PictureFormat::gif: return checkGif(r, c);

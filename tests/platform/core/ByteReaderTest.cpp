@@ -20,6 +20,8 @@ TEST(ByteReader, ReadsBigEndianInsideTheData) {
     EXPECT_EQ(r.s16(4), -2);
     EXPECT_EQ(r.u32(0), 0x12345678u);
     EXPECT_EQ(r.u32(2), 0x5678FFFEu);
+    EXPECT_EQ(r.le16(0), 0x3412);
+    EXPECT_EQ(r.le32(2), 0xFEFF7856u);
     EXPECT_EQ(r.chars(1, 2), std::string_view("\x34\x56", 2));
     EXPECT_TRUE(r.ok());
 }
@@ -33,6 +35,8 @@ TEST(ByteReader, AReadOutsideGivesZeroAndStaysFailed) {
     const Case cases[] = {
         {"u32 past the end", [](ByteReader& r) { return r.u32(3); }},
         {"u16 at the size", [](ByteReader& r) { return std::uint32_t(r.u16(6)); }},
+        {"le32 past the end", [](ByteReader& r) { return r.le32(3); }},
+        {"le16 at a wrapping offset", [](ByteReader& r) { return std::uint32_t(r.le16(kHuge)); }},
         {"u8 at a wrapping offset", [](ByteReader& r) { return std::uint32_t(r.u8(kHuge)); }},
         {"u32 at a wrapping offset", [](ByteReader& r) { return r.u32(kHuge - 1); }},
         {"chars of a wrapping length", [](ByteReader& r) { return std::uint32_t(r.chars(2, kHuge).size()); }},

@@ -1,4 +1,4 @@
-#include "common/ticket/JobTypePasscode.h"
+#include "platform/print/JobTypePasscode.h"
 
 #include <gtest/gtest.h>
 
