@@ -280,6 +280,7 @@ void InitializeFinishingControls(_PaperOutputContext& ctx, const shell::PanelWin
     if (ctx.bookletMakerPresent) {
         k.finishingMenuButton = window.control(kFinishingMenuButton);
         if (!k.finishingMenuButton) return;
+        SetLocalizedControlTitle(bundle, "Finishing Menu Title", k.finishingMenuButton);
         if (!k.finishingMenuButton->menu()) k.finishingMenuButton->setMenu(ui::Menu::create());
         ui::Menu& menu = *k.finishingMenuButton->menu();
         menu.setAttributes(menu.attributes() | ui::kMenuAttrCondenseSeparators);
