@@ -1,0 +1,98 @@
+// The finishing pictures as drawn into the panel's image controls, compared pixel by pixel
+// with reference pictures drawn from the geometry table (references/make_references.py):
+// each state of the finishing controls must show the sheet its finisher makes. At most 1%
+// of the pixels may differ by more than 24 levels (the GIF palette rounds colours).
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/ui/Control.h"
+#include "tests/support/TestHost.h"
+
+namespace ard::test {
+namespace {
+
+const std::string kReferences = std::string(ARD_SOURCE_DIR) + "/tests/paperoutput/references/";
+
+// The share of pixels that differ from the reference by more than 24 in any channel;
+// 1 when the sizes differ or the reference is missing.
+double DifferentShare(cairo_surface_t* drawn, const std::string& reference) {
+    cairo_surface_t* ref = cairo_image_surface_create_from_png((kReferences + reference + ".png").c_str());
+    double share = 1;
+    if (cairo_surface_status(ref) == CAIRO_STATUS_SUCCESS && drawn) {
+        cairo_surface_flush(drawn);
+        const int w = cairo_image_surface_get_width(ref), h = cairo_image_surface_get_height(ref);
+        if (w == cairo_image_surface_get_width(drawn) && h == cairo_image_surface_get_height(drawn)) {
+            int off = 0;
+            for (int y = 0; y < h; ++y) {
+                const auto* a = cairo_image_surface_get_data(drawn) + y * cairo_image_surface_get_stride(drawn);
+                const auto* b = cairo_image_surface_get_data(ref) + y * cairo_image_surface_get_stride(ref);
+                for (int x = 0; x < w * 4; x += 4) {
+                    bool differs = false;
+                    for (int c = 0; c < 4; ++c) differs |= std::abs(int(a[x + c]) - int(b[x + c])) > 24;
+                    off += differs;
+                }
+            }
+            share = double(off) / (w * h);
+        }
+    }
+    cairo_surface_destroy(ref);
+    return share;
+}
+
+struct ImageCase {
+    const char* name;
+    bool menuMode;  // the 7110A's finishing menu, else the 7110's pop-ups
+    std::vector<std::pair<const char*, const char*>> choices;  // ticket PPD choices
+    std::vector<std::pair<const char*, bool>> booleans;
+    std::int32_t control;
+    const char* reference;
+};
+
+class FinishingImages : public testing::TestWithParam<ImageCase> {};
+
+TEST_P(FinishingImages, MatchTheirReference) {
+    const ImageCase& c = GetParam();
+    TestHost host(std::string(ARD_SOURCE_DIR) + (c.menuMode ? "/examples/ppd/Ardenta7110A.ppd" : "/examples/ppd/Ardenta7110.ppd"));
+    ASSERT_EQ(host.start(), noErr);
+    for (auto [k, v] : c.choices) host.ticket().ppdDict()->set(k, v);
+    for (auto [k, v] : c.booleans) host.ticket().setItem("test", k, v);
+    ASSERT_EQ(host.readTicket(), noErr);
+    ASSERT_EQ(host.extension().open(), noErr);
+    ui::Control* image = host.find(tpde(c.control));
+    ASSERT_NE(image, nullptr);
+    image->redraw();
+    cairo_surface_t* drawn = image->drawing();
+    EXPECT_LE(DifferentShare(drawn, c.reference), 0.01) << c.reference;
+    // A neighbouring picture is not taken for it: the comparison tells them apart.
+    const char* other = std::string(c.reference) == "OfficeFinishing_None" ? "OfficeFinishing_1St" : "OfficeFinishing_None";
+    EXPECT_GT(DifferentShare(drawn, other), 0.01) << other;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, FinishingImages,
+    testing::Values(
+        ImageCase{"none", true, {}, {}, 124, "OfficeFinishing_None"},
+        ImageCase{"oneStaple", true, {{"StapleLocation", "SinglePortrait"}}, {}, 124, "OfficeFinishing_1St"},
+        ImageCase{"twoStaplesFourHoles", true, {{"StapleLocation", "DualLandscape"}, {"TRPunch", "4HolePunch"}}, {}, 124,
+                  "OfficeFinishing_2St&4Hp"},
+        ImageCase{"oneStapleTwoHoles", true, {{"StapleLocation", "SinglePortrait"}, {"TRPunch", "2HolePunch"}}, {}, 124,
+                  "OfficeFinishing_1St&2Hp"},
+        ImageCase{"multipleStaples", true, {{"StapleLocation", "MultipleStaples"}}, {}, 124, "OfficeFinishing_4St"},
+        ImageCase{"threeHoles", true, {{"TRPunch", "3HolePunch"}}, {}, 124, "OfficeFinishing_3Hp"},
+        ImageCase{"cFold", true, {{"TRFold", "C"}}, {}, 124, "OfficeFinishing_CFold"},
+        ImageCase{"zFold", true, {{"TRFold", "Z"}}, {}, 124, "OfficeFinishing_ZFold"},
+        ImageCase{"bookletFold", true, {{"TRFold", "BiFold"}}, {}, 124, "OfficeFinishing_Bklt_Fold"},
+        ImageCase{"bookletFoldLayout", true, {{"TRFold", "BiFold"}}, {{"com.tarvo.print.BookletLayout", true}}, 124,
+                  "OfficeFinishing_Bklt_Fold_Layout"},
+        ImageCase{"bookletFoldStaple", true, {{"TRFold", "BiFoldStaple"}}, {}, 124, "OfficeFinishing_BKlt_Fold&Stple"},
+        ImageCase{"bookletLayout", true, {}, {{"com.tarvo.print.BookletLayout", true}}, 124, "OfficeFinishing_Bklt_Layout"},
+        ImageCase{"popupStaple", false, {{"StapleLocation", "DualLandscape"}}, {}, 114, "OfficeFinishing_2St"},
+        ImageCase{"popupPunch", false, {{"TRPunch", "4HolePunch"}}, {}, 117, "OfficeFinishing_4Hp"},
+        ImageCase{"popupNone", false, {}, {}, 117, "OfficeFinishing_None"}),
+    [](const testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ard::test

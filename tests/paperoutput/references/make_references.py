@@ -1,0 +1,33 @@
+#!/usr/bin/python3
+"""Draws the reference pictures of the finishing image test: every finishing picture as it
+must appear in the panel's 40 x 36 image controls (114, 117, 124), centred as the panel
+draws it, from the same geometry table that draws the bundle's pictures.
+
+Run from the repository root:  /usr/bin/python3 tests/paperoutput/references/make_references.py
+The PNG files are written beside this script and committed; rerun after a change to the
+geometry table in resources/tools/make_finishing_images.py.
+"""
+import os
+import sys
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "resources", "tools"))
+import make_finishing_images as pictures  # noqa: E402
+
+CONTROL = (40, 36)
+
+
+def main():
+    for name, args in pictures.pictures().items():
+        picture = pictures.draw_picture(1, **args)
+        canvas = Image.new("RGBA", CONTROL, (0, 0, 0, 0))
+        left = (CONTROL[0] - picture.width) // 2
+        top = (CONTROL[1] - picture.height) // 2
+        canvas.alpha_composite(picture, (left, top))
+        canvas.save(os.path.join(HERE, name + ".png"))
+
+
+if __name__ == "__main__":
+    main()
