@@ -11,8 +11,9 @@ endif()
 # ard_add_bundle(NAME IDENTIFIER id FACTORY_UUID uuid FACTORY_FUNCTION fn HELP_BOOK name
 #                EXPORTS file RESOURCES dir [BINARY_PLISTS names...])
 # Makes a MODULE library placed at bundles/NAME.plugin/Contents/Linux/NAME.so with a
-# generated Info.plist and the resources folder copied beside it; the resources named in
-# BINARY_PLISTS are shipped as binary property lists. The same arguments make the header
+# generated Info.plist and the resources folder copied beside it. Info.plist, the string
+# tables (*.strings) and the resources named in BINARY_PLISTS are shipped as binary
+# property lists, which parse several times faster than XML. The same arguments make the header
 # bundle/NAMEIdentity.h (namespace ard::bundle::NAME: kIdentifier, kFactoryUUID,
 # kHelpBook) in ARD_GENERATED_DIR, which ardenta-common and the bundle include.
 function(ard_add_bundle name)
@@ -35,17 +36,16 @@ function(ard_add_bundle name)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/Info.plist.in ${contents}/Info.plist @ONLY)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/BundleIdentity.h.in ${ARD_GENERATED_DIR}/bundle/${name}Identity.h @ONLY)
   if(EXISTS ${B_RESOURCES})
-    set(binary_commands "")
-    foreach(plist ${B_BINARY_PLISTS})
+    file(GLOB_RECURSE string_tables CONFIGURE_DEPENDS RELATIVE ${B_RESOURCES} ${B_RESOURCES}/*.strings)
+    set(binary_commands COMMAND plistc "${contents}/Info.plist" "${contents}/Info.plist")
+    foreach(plist ${B_BINARY_PLISTS} ${string_tables})
       list(APPEND binary_commands COMMAND plistc "${contents}/Resources/${plist}" "${contents}/Resources/${plist}")
     endforeach()
     add_custom_target(${name}-resources ALL
       COMMAND ${CMAKE_COMMAND} -E copy_directory ${B_RESOURCES} ${contents}/Resources
       ${binary_commands}
       COMMENT "Copying ${name} resources")
-    if(B_BINARY_PLISTS)
-      add_dependencies(${name}-resources plistc)
-    endif()
+    add_dependencies(${name}-resources plistc)
     add_dependencies(${name} ${name}-resources)
   endif()
   set_property(GLOBAL APPEND PROPERTY ARD_BUNDLES ${name})
