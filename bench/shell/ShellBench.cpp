@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <cups/ppd.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -80,10 +80,18 @@ struct Dialog {
     }
 };
 
+// The ratios are taken on this thread's CPU time, which other processes on a loaded
+// machine do not inflate the way they inflate wall time.
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double secondsPerBareParse(const std::string& path, int runs) {
-    auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     for (int i = 0; i < runs; ++i) bareParse(path);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    return (threadSeconds() - start) / runs;
 }
 
 // Controls draw when their window is displayed: this draws every visible control, as a
@@ -113,14 +121,14 @@ void BM_WholeExtensionOpen(benchmark::State& state) {
         bare += secondsPerBareParse(path, bareRuns);
         auto dialog = std::make_unique<Dialog>();
         state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         if (!dialog->open(path)) {
             state.SkipWithError("the extension did not open");
             break;
         }
         if (display) drawVisible(dialog->window->root());
         dialog->finish();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += threadSeconds() - start;
         state.PauseTiming();
         dialog.reset();
         state.ResumeTiming();
