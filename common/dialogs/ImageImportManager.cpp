@@ -1,10 +1,10 @@
 #include "common/dialogs/ImageImportManager.h"
 
 #include <cairo.h>
+#include <sys/stat.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
@@ -21,13 +21,15 @@ namespace {
 // The store shared by every manager of this plug-in.
 struct ImageStore {
     int managers = 0;
-    std::map<std::string, std::string> index;  // file name -> path
+    std::string folder;                                       // the resources folder
+    std::map<std::string, std::optional<std::string>> paths;  // file name -> path, or none
     std::map<std::string, graphics::ImageRef> images;
     std::map<std::string, IconFamilyRef> icons;
     std::map<std::string, ImageImporterRef> importers;
 
     void clear() {
-        index.clear();
+        folder.clear();
+        paths.clear();
         images.clear();
         icons.clear();
         importers.clear();
@@ -39,19 +41,37 @@ ImageStore& store() {
     return s;
 }
 
+// The path of name when it is a regular file at the top level of the folder, looked up
+// when first asked for: a dialog uses a few of the folder's many files, so listing it
+// all at Open would cost more than the lookups.
+const std::string* pathOf(const std::string& name) {
+    ImageStore& s = store();
+    auto it = s.paths.find(name);
+    if (it == s.paths.end()) {
+        std::optional<std::string> path;
+        if (!s.folder.empty() && !name.empty() && name != "." && name != ".." &&
+            name.find_first_of(std::string_view("/\0", 2)) == std::string::npos) {
+            std::string candidate = s.folder + "/" + name;
+            struct stat st {};
+            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) path = std::move(candidate);
+        }
+        it = s.paths.emplace(name, std::move(path)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
 std::span<const std::uint8_t> bytesOf(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-// Looks name up in cache, else loads it from the indexed file with load(path) and keeps
+// Looks name up in cache, else loads it from the folder's file with load(path) and keeps
 // what it gave (a failure too, so that a bad file is read once).
 template <class Ref, class Load>
 Ref cached(std::map<std::string, Ref>& cache, const std::string& name, Load load) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto& index = store().index;
-    auto path = index.find(name);
-    if (path == index.end()) return nullptr;
-    Ref loaded = load(path->second);
+    const std::string* path = pathOf(name);
+    if (!path) return nullptr;
+    Ref loaded = load(*path);
     cache.emplace(name, loaded);
     return loaded;
 }
@@ -93,11 +113,7 @@ ImageImportManager::ImageImportManager(const std::string& resourcesFolder) {
     ImageStore& s = store();
     ++s.managers;
     s.clear();
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(resourcesFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) s.index.emplace(it->path().filename().string(), it->path().string());
-    }
+    s.folder = resourcesFolder;
 }
 
 ImageImportManager::~ImageImportManager() {
@@ -118,7 +134,7 @@ ImageImporterRef ImageImportManager::componentForFilename(const std::string& nam
     });
 }
 
-bool ImageImportManager::contains(const std::string& name) const { return store().index.count(name) > 0; }
+bool ImageImportManager::contains(const std::string& name) const { return pathOf(name) != nullptr; }
 
 OSStatus DrawImage(const std::string& name, ui::Control* control, bool keepBackground) {
     if (!control) return noErr;

@@ -44,8 +44,9 @@ using ImageImporterRef = std::shared_ptr<const ImageImporter>;
 
 class ImageImportManager {
 public:
-    // Indexes the regular files at the top level of resourcesFolder (folders are skipped),
-    // replacing the index an earlier manager built.
+    // The store of the regular files at the top level of resourcesFolder (folders are
+    // skipped), replacing the one an earlier manager made; a name is looked up in the
+    // folder when first asked for.
     explicit ImageImportManager(const std::string& resourcesFolder);
     ~ImageImportManager();
     ImageImportManager(const ImageImportManager&) = delete;
