@@ -12,6 +12,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/LittleArrows.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Mnemonic.h"
 #include "platform/ui/Window.h"
 
 namespace ard::host {
@@ -120,6 +121,15 @@ void CopiesPagesPane::build(Control& pane) {
     pageSet_ = popup(pane, kPageSetPopup, x, 124, 170, {kPageSets[0].title, kPageSets[1].title, kPageSets[2].title});
     label(pane, kOrientationLabel, "Orientation:", 0, 158, labelWidth - 8);
     orientation_ = popup(pane, kOrientationPopup, x, 158, 170, {kOrientations[0], kOrientations[1], kOrientations[2], kOrientations[3]});
+
+    // Alt and a letter: the labels lead to their fields.
+    ui::setMnemonic(*control(kCopiesLabel), 'o', ui::ControlID{kDialogSignature, kCopiesField});
+    ui::setMnemonic(*collate_, 'l');
+    ui::setMnemonic(*reverse_, 'v');
+    ui::setMnemonic(*all, 'A');
+    ui::setMnemonic(*range, 'R');
+    ui::setMnemonic(*control(kPageSetLabel), 'n', ui::ControlID{kDialogSignature, kPageSetPopup});
+    ui::setMnemonic(*control(kOrientationLabel), 'O', ui::ControlID{kDialogSignature, kOrientationPopup});
 
     // Copies stay a number from 1 to 9999 while typed: what would leave the field holding
     // anything else is refused with a beep. An empty field is a step on the way.

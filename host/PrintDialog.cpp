@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlHelpers.h"
 #include "platform/ui/EditText.h"
+#include "platform/ui/Mnemonic.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 
@@ -211,6 +212,9 @@ void PrintDialog::build() {
     print->setCommand(FourCC("ok  "));
     window_->setDefaultButton(print);
     window_->setCancelButton(cancel);
+    ui::setMnemonic(*print, 'P');
+    ui::setMnemonic(*cancel, 'C');
+    ui::setMnemonic(*details, 'D');
 
     // The dialog's own handlers go in first, so that every extension's handler on the
     // window (installed later, run earlier) sees 'ok  ' and 'not!' before they do.

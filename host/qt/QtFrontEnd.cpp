@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "host/qt/QtFrontEndImpl.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Mnemonic.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 
@@ -165,6 +167,11 @@ void QtFrontEnd::orderTabs(ui::Window& window) {
         rowStart = rowEnd;
     }
     for (std::size_t i = 1; i < placed.size(); ++i) QWidget::setTabOrder(placed[i - 1].widget, placed[i].widget);
+    // Labels with a mnemonic lead to their fields.
+    for (auto& [control, widget] : widgets_)
+        if (auto* label = qobject_cast<QLabel*>(widget); label && control->window() == &window)
+            if (auto buddy = ui::mnemonicBuddy(*control))
+                if (ui::Control* field = window.findControl(*buddy)) label->setBuddy(widgetFor(*field));
 }
 
 void QtFrontEnd::buildSubtree(ui::Control& control, QWidget* parent) {

@@ -619,6 +619,31 @@ TEST_F(PrintDialogWindowTest, TabOrderFollowsTheScreenInEveryPane) {
     }
 }
 
+// Alt and a letter: the dialog's buttons show their letters, and a label's letter leads
+// to its field.
+TEST_F(PrintDialogWindowTest, AltShortcutsForTheDialogsButtonsAndLabels) {
+    auto* print = qobject_cast<QPushButton*>(frontEnd->widgetFor(*control(host::kPrintButton)));
+    auto* cancel = qobject_cast<QPushButton*>(frontEnd->widgetFor(*control(host::kCancelButton)));
+    ASSERT_TRUE(print && cancel);
+    EXPECT_EQ(print->text(), "&Print");
+    EXPECT_EQ(cancel->text(), "&Cancel");
+    struct LabelCase {
+        std::int32_t label, field;
+        const char* text;
+    };
+    for (const LabelCase& c : {LabelCase{host::kCopiesLabel, host::kCopiesField, "C&opies:"},
+                               LabelCase{host::kPageSetLabel, host::kPageSetPopup, "Pri&nt:"},
+                               LabelCase{host::kOrientationLabel, host::kOrientationPopup, "&Orientation:"}}) {
+        auto* label = qobject_cast<QLabel*>(frontEnd->widgetFor(*control(c.label)));
+        ASSERT_TRUE(label) << c.text;
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(label->buddy(), frontEnd->widgetFor(*control(c.field))) << c.text;
+    }
+    // Titles that hold "&" stay as they are.
+    auto* selector = qobject_cast<QPushButton*>(frontEnd->widgetFor(*control(host::kPaneSelector)));
+    EXPECT_EQ(selector->text(), "Copies && Pages");
+}
+
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

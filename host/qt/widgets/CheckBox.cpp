@@ -16,7 +16,7 @@ QWidget* createCheckBox(ui::Control& c, QWidget* parent, WidgetHost& host) {
 
 void refreshCheckBox(ui::Control& c, QWidget* w) {
     auto* b = static_cast<QCheckBox*>(w);
-    b->setText(literal(c.title()));
+    b->setText(withMnemonic(c, c.title()));
     b->setTristate(c.value() == 2);
     b->setCheckState(c.value() == 2 ? Qt::PartiallyChecked : c.value() ? Qt::Checked : Qt::Unchecked);
 }

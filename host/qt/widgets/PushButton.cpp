@@ -16,7 +16,7 @@ QWidget* createPushButton(ui::Control& c, QWidget* parent, WidgetHost& host) {
 }
 
 void refreshPushButton(ui::Control& c, QWidget* w) {
-    static_cast<QPushButton*>(w)->setText(literal(c.title()));
+    static_cast<QPushButton*>(w)->setText(withMnemonic(c, c.title()));
 }
 
 }  // namespace ard::host::qt

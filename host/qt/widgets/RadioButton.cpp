@@ -17,7 +17,7 @@ QWidget* createRadioButton(ui::Control& c, QWidget* parent, WidgetHost& host) {
 
 void refreshRadioButton(ui::Control& c, QWidget* w) {
     auto* b = static_cast<QRadioButton*>(w);
-    b->setText(literal(c.title()));
+    b->setText(withMnemonic(c, c.title()));
     b->setChecked(c.value() != 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/qt/widgets/WidgetSupport.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Mnemonic.h"
 
 namespace ard::host::qt {
 
@@ -14,7 +15,9 @@ QWidget* createStaticText(ui::Control& c, QWidget* parent, WidgetHost&) {
 
 void refreshStaticText(ui::Control& c, QWidget* w) {
     auto* l = static_cast<QLabel*>(w);
-    l->setText(q(c.text().empty() ? c.title() : c.text()));
+    const std::string& text = c.text().empty() ? c.title() : c.text();
+    // A label with a mnemonic leads to its field (the front end sets the buddy).
+    l->setText(ui::mnemonicOffset(c) ? withMnemonic(c, text) : q(text));
     l->setWordWrap(c.frame().height() > 2 * l->fontMetrics().height());
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

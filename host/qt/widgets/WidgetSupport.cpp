@@ -1,5 +1,7 @@
 #include "host/qt/widgets/WidgetSupport.h"
 
+#include "platform/ui/Mnemonic.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +17,12 @@
 #include "platform/ui/UserInput.h"
 
 namespace ard::host::qt {
+
+QString withMnemonic(const ui::Control& c, const std::string& text) {
+    auto at = ui::mnemonicOffset(c);
+    if (!at || *at >= text.size()) return literal(text);
+    return literal(text.substr(0, *at)) + "&" + literal(text.substr(*at));
+}
 
 using ui::Control;
 

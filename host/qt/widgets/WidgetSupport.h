@@ -28,6 +28,8 @@ class WidgetHost;
 inline QString q(const std::string& s) { return QString::fromStdString(s); }
 // Buttons and boxes read '&' as a shortcut marker; the model's titles mean it literally.
 inline QString literal(const std::string& s) { return q(s).replace("&", "&&"); }
+// text as literal, with Qt's mnemonic mark before the letter the control's mnemonic names.
+QString withMnemonic(const ui::Control& c, const std::string& text);
 
 // A Cairo ARGB32 surface as a QImage sharing its pixels (valid while the surface is).
 QImage imageOf(cairo_surface_t* surface);
