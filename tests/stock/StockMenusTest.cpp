@@ -4,6 +4,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/ScriptedDriver.h"
 #include "stock/StockMenus.h"
 #include "tests/common/ppd/PPDTestSupport.h"
 
@@ -247,11 +248,25 @@ TEST_F(StockMenuCommands, CancelledCustomSizeKeepsTheSizeAndIsHandled) {
     stock.setCustomName("Named");
     ui::Menu* sizes = menu->item(1)->submenu.get();
     ASSERT_NE(sizes->findByValue(kStockSizeCustom), 0) << "the sample PPD offers a custom size";
+    stock.setSize(4);
+    ui::ScriptedDriver driver;
+    driver.attach();
+    driver.command(FourCC("not!"));
     EXPECT_EQ(choose(1, kStockSizeCustom), noErr);
-    EXPECT_EQ(stock.size(), kStockSizeCustom);
-    EXPECT_EQ(stock.width(), 20000);
-    EXPECT_EQ(stock.length(), 30000);
+    EXPECT_TRUE(driver.failure().empty()) << driver.failure();
+    EXPECT_EQ(stock.size(), 4);
     EXPECT_EQ(stock.customName(), "");
+
+    // OK takes the dialog's dimensions, and the command goes on to the button.
+    stock.setWidth(20000);
+    stock.setLength(30000);
+    stock.setSize(1);
+    driver.command(FourCC("ok  "));
+    EXPECT_EQ(choose(1, kStockSizeCustom), eventNotHandledErr);
+    EXPECT_TRUE(driver.failure().empty()) << driver.failure();
+    EXPECT_EQ(stock.size(), kStockSizeCustom);
+    EXPECT_GT(stock.width(), 0);
+    driver.detach();
 }
 
 TEST_F(StockMenuCommands, DefaultSourceAndUnknownCommands) {
