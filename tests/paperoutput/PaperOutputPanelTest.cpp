@@ -93,9 +93,11 @@ TEST_F(PaperOutputPanel, SetupButtonFollowsTheJobType) {
     // The sample printer has a fax card, so LAN fax is offered.
     EXPECT_NE(popup->menu()->findByValue(5), 0);
     for (std::int32_t jobType : {1, 6, 8, 7, 3}) {
-        host.driver().chooseByValue(kJobTypePopup, jobType);
-        host.play();
         const bool setup = jobType == 3 || jobType == 6 || jobType == 7;
+        host.driver().chooseByValue(kJobTypePopup, jobType);
+        // A job type with a setup opens it at once; it is cancelled here.
+        if (setup) host.driver().command(FourCC("not!"));
+        host.play();
         EXPECT_EQ(host.find(kSetupButton)->enabled(), setup) << jobType;
     }
 }
