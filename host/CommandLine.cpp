@@ -23,7 +23,7 @@ const char* usageText() {
     return "usage: printdialog [--ppd FILE | --printer QUEUE] [--plugins DIR]...\n"
            "                   [--orientation portrait|landscape|reverse-portrait|reverse-landscape]\n"
            "                   [--ticket-in FILE] [--ticket-out FILE] [--script FILE] [--pane TITLE]\n"
-           "                   [--locale NAME]\n"
+           "                   [--locale NAME] [--scale 1|2]\n"
            "                   [--front-end qt|none] [--screenshot FILE] [--lp] [--submit] [DOCUMENT]\n";
 }
 
@@ -95,6 +95,14 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& options, st
                         "\" (portrait, landscape, reverse-portrait or reverse-landscape)";
                 return false;
             }
+        } else if (flag == "--scale") {
+            std::string n;
+            if (!takeValue(n)) return false;
+            if (n != "1" && n != "2") {
+                error = "--scale: " + n + " is not 1 or 2";
+                return false;
+            }
+            options.scale = n == "2" ? 2 : 1;
         } else if (flag == "--front-end") {
             std::string name;
             if (!takeValue(name)) return false;

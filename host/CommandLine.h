@@ -22,6 +22,7 @@ struct Options {
     std::string locale;                // --locale NAME: number style and measurement system
     FrontEndChoice frontEnd = FrontEndChoice::Automatic;
     std::string screenshot;            // --screenshot FILE
+    int scale = 1;                     // --scale N: device pixels per point (1 or 2)
     bool lp = false;                   // --lp
     bool submit = false;               // --submit
     bool help = false;                 // --help

@@ -25,6 +25,7 @@
 #include "platform/core/FileOpener.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/print/TicketFile.h"
+#include "platform/ui/Application.h"
 
 namespace ard::host {
 
@@ -128,6 +129,9 @@ Outcome chooseFrontEndPhase(Run& run) {
                         " (use --front-end qt with QT_QPA_PLATFORM=offscreen and a script, or a display)");
     if (!options.screenshot.empty() && !run.useQt)
         return run.fail(kExitBadInput, "--screenshot needs the Qt front end (--front-end qt)");
+    // --scale: the screen's density. Drawings are made at it; Qt shows windows at it.
+    ui::Application::shared().setScale(options.scale);
+    if (run.useQt && options.scale != 1) ::setenv("QT_SCALE_FACTOR", std::to_string(options.scale).c_str(), 1);
     return std::nullopt;
 }
 

@@ -9,7 +9,7 @@
 
 namespace ard::ui {
 class Control;
-struct Event;
+class Event;
 }  // namespace ard::ui
 
 namespace ard::shell {

@@ -110,6 +110,9 @@ void readJobStock(_PaperOutputContext& ctx, const print::TicketRef& ticket) {
     PPDGetTicketValueForChoiceOrDefault(ctx.ppd, ticket, "MediaType", type);
     if (color != kPPDValueNotFound && color != kValueNotSet) ctx.jobStock.setColor(color);
     if (type != kPPDValueNotFound && type != kValueNotSet) ctx.jobStock.setType(type);
+    // A transparency is clear whichever side named the type, so that what is written reads
+    // back the same (the stock's own rule for a type set to Transparency).
+    if (ctx.jobStock.type() == kStockTypeTransparency) ctx.jobStock.setColor(kStockColorClear);
 }
 
 void applySetupRule(_PaperOutputContext& ctx) {

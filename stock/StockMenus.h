@@ -19,7 +19,7 @@ namespace ard {
 class Bundle;
 namespace ui {
 class Control;
-struct Event;
+class Event;
 }  // namespace ui
 
 // Commands of the paper menu's items; each item's value is the ticket value it stands for.

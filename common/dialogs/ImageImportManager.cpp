@@ -12,6 +12,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileOpener.h"
 #include "platform/graphics/Icns.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 
 namespace ard {
@@ -139,10 +140,29 @@ bool ImageImportManager::contains(const std::string& name) const { return pathOf
 OSStatus DrawImage(const std::string& name, ui::Control* control, bool keepBackground) {
     if (!control) return noErr;
     if (!keepBackground) control->eraseDrawing();
-    graphics::ImageRef image = storeImage(name);
+    // On a screen of density 2 the image's twice-as-large form ("NAME@2x.gif") fills the
+    // same points with every pixel it has; the drawing still records NAME.
+    const int scale = ui::Application::shared().scale();
+    graphics::ImageRef image;
+    if (scale == 2) {
+        const std::size_t dot = name.rfind('.');
+        const std::string dense = dot == std::string::npos ? name + "@2x" : name.substr(0, dot) + "@2x" + name.substr(dot);
+        image = storeImage(dense);
+    }
+    const bool dense = image != nullptr;
+    if (!image) image = storeImage(name);
     if (!image) return noErr;
     ui::Rect f = control->frame();
-    graphics::drawImageCentred(control->drawingContext(), *image, f.width(), f.height());
+    cairo_t* cr = control->drawingContext();
+    if (dense) {
+        // In device pixels: the centring offsets of the large image in the doubled area.
+        cairo_save(cr);
+        cairo_scale(cr, 0.5, 0.5);
+        graphics::drawImageCentred(cr, *image, f.width() * 2, f.height() * 2);
+        cairo_restore(cr);
+    } else {
+        graphics::drawImageCentred(cr, *image, f.width(), f.height());
+    }
     control->recordDrawnImage(name);
     return noErr;
 }

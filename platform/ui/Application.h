@@ -42,6 +42,11 @@ public:
     void beep() { driver().beep(); }
     OSStatus openURL(const std::string& url) { return driver().openURL(url); }
 
+    // Device pixels per point of the screen the front end shows (1, or 2 on a high-density
+    // screen): control drawings are made at this density.
+    int scale() const { return scale_; }
+    void setScale(int scale) { scale_ = scale < 1 ? 1 : scale; }
+
     EventTarget* nextTarget() const override { return nullptr; }
 
 private:
@@ -64,6 +69,7 @@ private:
     Driver* driver_ = nullptr;
     std::unique_ptr<Driver> fallback_;
     ModelObserver* observer_ = nullptr;
+    int scale_ = 1;
 };
 
 }  // namespace ard::ui

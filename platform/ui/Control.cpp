@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/graphics/TextMetrics.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/InterfaceNode.h"
 #include "platform/ui/ModelObserver.h"
@@ -261,7 +262,9 @@ void Control::eraseDrawing() {
         return;
     }
     retainedContext_.reset();
-    int w = std::max(1, frame_.width()), h = std::max(1, frame_.height());
+    // At the screen's density: w x h points are scale times as many pixels each way.
+    const int scale = Application::shared().scale();
+    int w = std::max(1, frame_.width()) * scale, h = std::max(1, frame_.height()) * scale;
     if (surface_ && cairo_image_surface_get_width(surface_.get()) == w && cairo_image_surface_get_height(surface_.get()) == h) {
         // Same size: clearing the pixels is cheaper than a new surface.
         cairo_surface_flush(surface_.get());
@@ -270,6 +273,7 @@ void Control::eraseDrawing() {
         cairo_surface_mark_dirty(surface_.get());
     } else {
         surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        cairo_surface_set_device_scale(surface_.get(), scale, scale);
     }
     drawnImages_.clear();
     drawnDocument_.reset();
@@ -279,8 +283,9 @@ void Control::eraseDrawing() {
 cairo_t* Control::drawingContext() {
     if (drawContext_) return drawContext_;
     displayIfNeeded();
-    if (!surface_ || cairo_image_surface_get_width(surface_.get()) != std::max(1, frame_.width()) ||
-        cairo_image_surface_get_height(surface_.get()) != std::max(1, frame_.height()))
+    const int scale = Application::shared().scale();
+    if (!surface_ || cairo_image_surface_get_width(surface_.get()) != std::max(1, frame_.width()) * scale ||
+        cairo_image_surface_get_height(surface_.get()) != std::max(1, frame_.height()) * scale)
         eraseDrawing();
     if (!retainedContext_) retainedContext_.reset(cairo_create(surface_.get()));
     return retainedContext_.get();

@@ -1,7 +1,11 @@
 // The Paper/Output panel through the real bundle in the test host.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include "platform/graphics/Image.h"
 #include "platform/print/Ticket.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestHost.h"
 
@@ -273,6 +277,43 @@ TEST_F(PaperOutputPanel, RecipientsRoundTrip) {
     ASSERT_EQ(written->size(), 2u);
     EXPECT_EQ(*written->at(1).dictionary()->getString("FaxNumber"), "555 2");
     EXPECT_EQ(*written->at(0).dictionary()->getString("UID"), "id");
+}
+
+// At density 2 the pictograms are drawn from their @2x images, pixel for pixel, into
+// surfaces of twice the control's size; the drawing still names the plain image.
+TEST(PaperOutputDensity, PictogramsComeFromTheirDenseImages) {
+    ui::Application::shared().setScale(2);
+    {
+        TestHost host;
+        ASSERT_EQ(host.startAndOpen(), noErr);
+        for (auto [id, name] : {std::pair{kJobTypeImage, "JobType_NormalPrint"}, std::pair{kTwoSidedImage, "2SidedPrinting_1Sided"}}) {
+            ui::Control* c = host.find(id);
+            ASSERT_TRUE(c);
+            EXPECT_EQ(c->drawnImages(), std::vector<std::string>{std::string(name) + ".gif"});
+            cairo_surface_t* drawn = c->drawing();
+            ASSERT_EQ(cairo_image_surface_get_width(drawn), c->frame().width() * 2);
+            auto dense = graphics::loadImageFile(std::string(ARD_BUNDLE_DIR) + "/Trellan.plugin/Contents/Resources/" +
+                                                 name + "@2x.gif");
+            ASSERT_TRUE(dense);
+            cairo_surface_t* want = dense->surface();
+            const int w = cairo_image_surface_get_width(want), h = cairo_image_surface_get_height(want);
+            const int dx = (c->frame().width() * 2 - w) / 2, dy = (c->frame().height() * 2 - h) / 2;
+            cairo_surface_flush(drawn);
+            int worst = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    auto px = [](cairo_surface_t* s, int x, int y) {
+                        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                                      y * cairo_image_surface_get_stride(s))[x];
+                    };
+                    std::uint32_t a = px(drawn, dx + x, dy + y), b = px(want, x, y);
+                    for (int shift = 0; shift < 32; shift += 8)
+                        worst = std::max(worst, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+                }
+            EXPECT_LE(worst, 2) << name;
+        }
+    }
+    ui::Application::shared().setScale(1);
 }
 
 // The sections by installed features: no finishing on the 7100, pop-up mode on the 7105A,

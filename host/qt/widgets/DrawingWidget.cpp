@@ -3,6 +3,7 @@
 #include "host/qt/widgets/Widgets.h"
 
 #include <QPainter>
+#include <cairo.h>
 
 #include "host/qt/widgets/WidgetSupport.h"
 #include "platform/ui/Control.h"
@@ -18,8 +19,14 @@ void DrawingWidget::paintEvent(QPaintEvent*) {
         QImage image = imageOf(view->image()->surface());
         painter.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
     }
-    QImage drawn = imageOf(control_.drawing());
-    if (!drawn.isNull()) painter.drawImage(0, 0, drawn);
+    cairo_surface_t* surface = control_.drawing();
+    QImage drawn = imageOf(surface);
+    if (drawn.isNull()) return;
+    // The drawing is made at the screen's density: its pixels fill the control's points.
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    drawn.setDevicePixelRatio(sx);
+    painter.drawImage(QPointF(0, 0), drawn);
 }
 
 QWidget* createDrawing(ui::Control& c, QWidget* parent, WidgetHost&) { return new DrawingWidget(c, parent); }
