@@ -301,7 +301,9 @@ OSStatus writeBooklet(_PaperOutputContext& ctx, print::Ticket& ticket) {
             copy->set("Size", Value::int64(ctx.bookletSheetSize));
             print::PMTicketSetCFBoolean(ticket, kClient, kBookletForceNewSizeKey, true);
         } else {
-            copy->remove("Size");
+            // Width and length belong to a custom size only; without a size they would
+            // read back as nothing and the next write would differ.
+            for (const char* key : {"Size", "Width", "Length"}) copy->remove(key);
             print::PMTicketSetCFBoolean(ticket, kClient, kBookletForceNewSizeKey, false);
         }
         print::PMTicketSetCFDictionary(ticket, kClient, kJobLevelStockKey, copy);

@@ -387,7 +387,8 @@ void writeBooklet(Context& ctx, const print::TicketRef& ticket) {
                 print::PMTicketSetCFDictionary(t, kClientPrintingManager, kJobLevelStockKey, copy);
                 print::PMTicketSetCFBoolean(t, kClientShell, kForceNewSizeKey, true);
             } else {
-                copy->remove("Size");
+                // Width and length mean something only with a custom size.
+                for (const char* key : {"Size", "Width", "Length"}) copy->remove(key);
                 print::PMTicketSetCFDictionary(t, kClientPrintingManager, kJobLevelStockKey, copy);
                 print::PMTicketSetCFBoolean(t, kClientShell, kForceNewSizeKey, false);
             }
