@@ -639,6 +639,13 @@ TEST_F(PrintDialogWindowTest, AltShortcutsForTheDialogsButtonsAndLabels) {
         EXPECT_EQ(label->text(), c.text);
         EXPECT_EQ(label->buddy(), frontEnd->widgetFor(*control(c.field))) << c.text;
     }
+    // A pop-up's menu opens with its current item highlighted.
+    control(host::kOrientationPopup)->setValue(3);
+    QMenu* menu = qobject_cast<QPushButton*>(frontEnd->widgetFor(*control(host::kOrientationPopup)))->menu();
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(menu->activeAction()->text(), "Reverse Portrait");
     // Titles that hold "&" stay as they are.
     auto* selector = qobject_cast<QPushButton*>(frontEnd->widgetFor(*control(host::kPaneSelector)));
     EXPECT_EQ(selector->text(), "Copies && Pages");

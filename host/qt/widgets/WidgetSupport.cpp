@@ -114,6 +114,9 @@ void attachMenu(QMenu* qmenu, Control& control, WidgetHost& host) {
         const bool popup = control.kind() == ui::ControlKind::PopupButton;
         fillMenu(qmenu, *control.menu(), control, host, popup ? control.value() : 0);
         if (auto* button = qobject_cast<QWidget*>(qmenu->parent()); button && popup) qmenu->setMinimumWidth(button->width());
+        // A pop-up's menu opens with its current item highlighted.
+        if (const auto actions = qmenu->actions(); popup && control.value() >= 1 && control.value() <= actions.size())
+            qmenu->setActiveAction(actions[control.value() - 1]);
     });
 }
 
