@@ -20,8 +20,11 @@ using PlistHandle = CHandle<void, plist_free>;
 struct Converter {
     std::string error;
 
+    // depth: the containers around node. A container is refused when kMaxDepth already
+    // surround it, as the XML scan refuses the element that opens one level too many.
     std::optional<Value> fromNode(plist_t node, int depth) {
-        if (depth > kMaxDepth) {
+        const plist_type type = plist_get_node_type(node);
+        if ((type == PLIST_ARRAY || type == PLIST_DICT) && depth >= kMaxDepth) {
             error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
             return std::nullopt;
         }

@@ -19,7 +19,35 @@ constexpr const char* kAID = "com.tarvo.Act.AID";
 constexpr const char* kBC = "com.tarvo.Act.BC";
 constexpr const char* kBP = "com.tarvo.Act.BP";
 
-using AccountingPanel = AccountingHost;
+class AccountingPanel : public AccountingHost {
+protected:
+    // A passcode field takes no text or 4 to 12 characters: each case is typed, Print is
+    // clicked, and the job goes ahead with the passcode under key or is refused with an alert.
+    void expectEmptyOrFourToTwelveCharacters(int field, const char* key) {
+        const struct {
+            const char* passcode;
+            bool accepted;
+        } cases[] = {{"", true}, {"a", false}, {"abc", false}, {"abcd", true}, {"abcdefghijkl", true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.passcode);
+            driver.clearRecords();
+            driver.clear(tpde(field)).type(tpde(field), c.passcode).click(kPrintButton);
+            if (!c.accepted) driver.answerAlert(text("OK Command"));
+            printed = false;
+            play();
+            EXPECT_EQ(printed, c.accepted);
+            if (c.accepted) {
+                EXPECT_TRUE(driver.alerts().empty());
+                ASSERT_EQ(sync(false), noErr);
+                EXPECT_EQ(string(key), c.passcode);
+            } else {
+                ASSERT_EQ(driver.alerts().size(), 1u);
+                EXPECT_EQ(driver.alerts()[0].title, text("Invalid Passcode Header"));
+                EXPECT_EQ(driver.alerts()[0].message, text("Invalid Passcode Message", {4, 12}));
+            }
+        }
+    }
+};
 
 TEST_F(AccountingPanel, BareTicketReadsAsNonePromptingWithBothMasks) {
     initializeAndOpen();
@@ -85,29 +113,24 @@ TEST_F(AccountingPanel, UserPasscodeIsEmptyOrFourToTwelveCharacters) {
     preset(kPrm, 0);
     initializeAndOpen();
     ASSERT_EQ(control(402)->text(), kTestConsoleUser);
-    const struct {
-        const char* passcode;
-        bool accepted;
-    } cases[] = {{"", true}, {"a", false}, {"abc", false}, {"abcd", true}, {"abcdefghijkl", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.passcode);
-        driver.clearRecords();
-        driver.clear(tpde(404)).type(tpde(404), c.passcode).click(kPrintButton);
-        if (!c.accepted) driver.answerAlert(text("OK Command"));
-        printed = false;
-        play();
-        EXPECT_EQ(printed, c.accepted);
-        if (c.accepted) {
-            EXPECT_TRUE(driver.alerts().empty());
-            ASSERT_EQ(sync(false), noErr);
-            EXPECT_EQ(string(kUP), c.passcode);
-        } else {
-            ASSERT_EQ(driver.alerts().size(), 1u);
-            EXPECT_EQ(driver.alerts()[0].title, text("Invalid Passcode Header"));
-            EXPECT_EQ(driver.alerts()[0].message, text("Invalid Passcode Message", {4, 12}));
-        }
-    }
+    expectEmptyOrFourToTwelveCharacters(404, kUP);
 }
+
+// The billing passcode is held to the user passcode's rule, under each system that sends it.
+class BillingPasscode : public AccountingPanel, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(BillingPasscode, IsEmptyOrFourToTwelveCharacters) {
+    preset(kOn, GetParam());
+    preset(kPrm, 0);
+    preset(kUID, std::string("alice"));
+    preset(kUP, std::string("pass1234"));
+    preset(kAID, std::string("A-1"));
+    preset(kBC, std::string("B-1"));
+    initializeAndOpen();
+    expectEmptyOrFourToTwelveCharacters(410, kBP);
+}
+
+INSTANTIATE_TEST_SUITE_P(BillingOnlyAndAll, BillingPasscode, ::testing::Values(7, 8));  // "Send Billing Only", "Send All"
 
 TEST_F(AccountingPanel, SwitchingToBillingOnlyRemovesUserAndAccountItems) {
     preset(kOn, 4);

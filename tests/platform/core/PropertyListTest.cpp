@@ -128,3 +128,37 @@ TEST(PropertyList, MalformedInputGivesAnErrorNamingTheFile) {
     }
     EXPECT_FALSE(plist::readFile(tempFile("missing.plist")));
 }
+
+// kMaxDepth nested containers are read, one more is refused, in both forms and for
+// arrays and dictionaries alike.
+TEST(PropertyList, NestingExactlyAtTheLimitIsReadAndOneDeeperRefused) {
+    auto nested = [](int levels, bool dictionaries) {
+        Value v = dictionaries ? Value(Dictionary::create()) : Value(Array::create());
+        for (int i = 1; i < levels; ++i) {
+            if (dictionaries) {
+                auto d = Dictionary::create();
+                d->set("k", v);
+                v = Value(d);
+            } else {
+                auto a = Array::create();
+                a->append(v);
+                v = Value(a);
+            }
+        }
+        return v;
+    };
+    for (bool dictionaries : {false, true}) {
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(std::string(dictionaries ? "dictionaries" : "arrays") + (binary ? ", binary" : ", XML"));
+            auto form = [&](int levels) {
+                Value v = nested(levels, dictionaries);
+                return binary ? plist::toBinary(v) : plist::toXml(v);
+            };
+            auto atLimit = plist::parse(form(plist::kMaxDepth));
+            EXPECT_TRUE(atLimit) << atLimit.error;
+            auto deeper = plist::parse(form(plist::kMaxDepth + 1));
+            EXPECT_FALSE(deeper);
+            EXPECT_NE(deeper.error.find("nesting deeper than 128 levels"), std::string::npos) << deeper.error;
+        }
+    }
+}

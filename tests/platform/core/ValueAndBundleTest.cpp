@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,19 @@ TEST(Value, ContainersShareIdentityUntilDeepCopied) {
 TEST(Value, NumbersConvertAndCompareByKind) {
     EXPECT_EQ(Value::real64(-3.7).toInt64(), -3);
     EXPECT_FALSE(Value::int64(1LL << 40).toInt32());
+    // The 32-bit bounds themselves convert; one past either is refused.
+    const struct {
+        std::int64_t value;
+        bool converts;
+    } bounds[] = {{INT32_MAX, true}, {INT32_MIN, true}, {std::int64_t(INT32_MAX) + 1, false},
+                  {std::int64_t(INT32_MIN) - 1, false}};
+    for (const auto& b : bounds) {
+        auto converted = Value::int64(b.value).toInt32();
+        EXPECT_EQ(converted.has_value(), b.converts) << b.value;
+        if (converted) {
+            EXPECT_EQ(*converted, b.value);
+        }
+    }
     EXPECT_FALSE(Value("5").toInt64());
     EXPECT_EQ(Value::int32(5), Value::int64(5));
     EXPECT_FALSE(Value::int32(5) == Value::real64(5));
