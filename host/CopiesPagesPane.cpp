@@ -23,7 +23,6 @@ using ui::Rect;
 
 namespace {
 
-constexpr std::int32_t kMaxCopies = 9999;
 
 struct Named {
     const char* value;

@@ -21,6 +21,7 @@
 #include "host/Script.h"
 #include "host/ScriptRunner.h"
 #include "host/Secrets.h"
+#include "host/TicketInCheck.h"
 #include "host/SessionSetup.h"
 #include "platform/core/FileOpener.h"
 #include "platform/core/ScopeGuard.h"
@@ -193,6 +194,16 @@ Outcome openSessionPhase(Run& run) {
         std::string error;
         settings = print::loadTicket(run.options.ticketIn, kHostClient, &error);
         if (!settings) return run.fail(kExitBadInput, "--ticket-in: " + error);
+        // Held to what a person could enter; choices the printer lacks never reach the job.
+        std::vector<std::string> dropped;
+        if (std::string refused = checkTicketIn(*settings, *run.printer, dropped); !refused.empty())
+            return run.fail(kExitBadInput, "--ticket-in: " + run.options.ticketIn + ": " + refused);
+        if (!dropped.empty()) {
+            std::string list;
+            for (const auto& d : dropped) list += (list.empty() ? "" : ", ") + d;
+            run.err << run.me << safeMessage("--ticket-in: dropped the PPD choices the printer's PPD lacks: " + list)
+                    << "\n";
+        }
     }
     run.session = makeSession(*run.printer, run.queue, run.options.orientation, settings);
     // A queue's defaults and the person's own are where its job starts.

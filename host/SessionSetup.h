@@ -2,6 +2,7 @@
 // printer-info ticket (make and model), the page-format ticket (default paper and the
 // orientation) and the print-settings ticket (empty or loaded from a file).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,8 @@ inline constexpr const char* kHostClient = "org.ardenta.printdialog";
 
 // Ticket items of the Copies & Pages pane.
 inline constexpr const char* kCopiesKey = "com.apple.print.PrintSettings.PMCopies";
+// Copies a job may have: 1 to this, typed or handed in with a ticket.
+inline constexpr std::int32_t kMaxCopies = 9999;
 inline constexpr const char* kFirstPageKey = "com.apple.print.PrintSettings.PMFirstPage";
 inline constexpr const char* kLastPageKey = "com.apple.print.PrintSettings.PMLastPage";
 inline constexpr const char* kCollateKey = "com.apple.print.PrintSettings.PMCollate";

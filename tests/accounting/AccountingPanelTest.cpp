@@ -266,5 +266,23 @@ TEST_F(AccountingPanel, OperationsWithoutContextOrSession) {
     EXPECT_EQ(ops->GetSummaryText(context, nullptr, nullptr), noErr);
 }
 
+// Each system chosen by its title writes its own value (a row whose title and value were
+// swapped would write the wrong system).
+TEST_F(AccountingPanel, EachSystemChosenByItsTitleWritesItsValue) {
+    initializeAndOpen();
+    const struct {
+        const char* title;
+        std::int32_t value;
+    } systems[] = {{"Send User and Account", 4}, {"Send User Only", 5}, {"Send Account Only", 6},
+                   {"Send Billing Only", 7},     {"Send All", 8},       {"None", 1}};
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s.title);
+        driver.chooseByTitle(tpde(201), text(s.title));
+        play();
+        ASSERT_EQ(sync(false), noErr);
+        EXPECT_EQ(number(kOn), s.value);
+    }
+}
+
 }  // namespace
 }  // namespace ard::test

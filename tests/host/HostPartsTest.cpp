@@ -3,6 +3,9 @@
 // output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "host/CommandLine.h"
 #include "host/DocumentCheck.h"
 #include "host/Extension.h"
@@ -308,4 +311,29 @@ TEST(DocumentCheck, OnlyAReadableRegularFileIsADocument) {
     EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
     EXPECT_FALSE(checkDocument("/dev/null", error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+// A range that starts at page 1 is a restriction too: lp and CUPS both get "1-N".
+TEST(JobOutput, PageRangesReachLpAndCupsAsTyped) {
+    const struct {
+        std::int32_t first, last;
+        const char* ranges;  // nullptr: all pages, no option
+    } cases[] = {{1, 5, "1-5"}, {1, 1, "1-1"}, {2, 7, "2-7"}, {3, INT32_MAX, "3-"}, {1, INT32_MAX, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " to " + std::to_string(c.last));
+        auto t = print::Ticket::create();
+        print::PMTicketSetSInt32(*t, kHostClient, kFirstPageKey, c.first);
+        print::PMTicketSetSInt32(*t, kHostClient, kLastPageKey, c.last);
+        const auto options = jobOptions(*t);  // what submitJob hands to CUPS
+        auto found = std::find_if(options.begin(), options.end(), [](const auto& o) { return o.first == "page-ranges"; });
+        const std::string line = lpCommandLine("Desk", *t, "doc.pdf");
+        if (c.ranges) {
+            ASSERT_NE(found, options.end());
+            EXPECT_EQ(found->second, c.ranges);
+            EXPECT_NE(line.find(std::string(" -P ") + c.ranges + " "), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(found, options.end());
+            EXPECT_EQ(line.find(" -P "), std::string::npos) << line;
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "host/PrintDialogProgram.h"
+#include "host/SessionSetup.h"
+#include "platform/print/TicketFile.h"
 #include "tests/support/TempFolder.h"
 
 using namespace ard;
@@ -124,5 +126,65 @@ TEST_F(HostileInput, DamagedBundleFilesAreNamedWithTheProblem) {
         runPrintDialog(args, out, messages, nullptr);
         const std::string err = ::testing::internal::GetCapturedStderr() + messages.str();
         for (const auto& line : c.stderrLines) EXPECT_NE(err.find(line), std::string::npos) << err;
+    }
+}
+
+// A ticket handed in is held to what typing would allow: values out of range are refused
+// with the item named (exit 3), and PPD choices the printer's PPD lacks are dropped with
+// one line naming them, before anything reaches lp or CUPS.
+TEST_F(HostileInput, TicketValuesAreHeldToWhatTypingAllows) {
+    struct Case {
+        const char* what;
+        void (*fill)(print::Ticket& t);
+        int status;
+        std::string fragment;
+    } cases[] = {
+        {"no copies", [](print::Ticket& t) { print::PMTicketSetSInt32(t, kHostClient, kCopiesKey, 0); }, kExitBadInput,
+         "PMCopies 0 is outside 1 to 9999"},
+        {"too many copies", [](print::Ticket& t) { print::PMTicketSetSInt32(t, kHostClient, kCopiesKey, 10000); },
+         kExitBadInput, "PMCopies 10000 is outside 1 to 9999"},
+        {"reversed range",
+         [](print::Ticket& t) {
+             print::PMTicketSetSInt32(t, kHostClient, kFirstPageKey, 5);
+             print::PMTicketSetSInt32(t, kHostClient, kLastPageKey, 2);
+         },
+         kExitBadInput, "PMFirstPage 5 to com.apple.print.PrintSettings.PMLastPage 2 is not a page range"},
+        {"page 0", [](print::Ticket& t) { print::PMTicketSetSInt32(t, kHostClient, kFirstPageKey, 0); }, kExitBadInput,
+         "is not a page range"},
+        {"page list", [](print::Ticket& t) { print::PMTicketSetCFString(t, kHostClient, kPageRangesKey, "3-1"); },
+         kExitBadInput, "PageRanges \"3-1\" is not a page list"},
+        {"unknown choices",
+         [](print::Ticket& t) {
+             t.ppdDict()->set("NoSuchKeyword", Value("x"));
+             t.ppdDict()->set("TRFold", Value("Origami"));
+             t.ppdDict()->set("PageSize", Value("A4"));
+         },
+         kExitPrinted, "dropped the PPD choices the printer's PPD lacks: NoSuchKeyword=x, TRFold=Origami"},
+        {"a whole range", [](print::Ticket& t) { print::PMTicketSetSInt32(t, kHostClient, kFirstPageKey, 1); },
+         kExitPrinted, ""},
+    };
+    const std::string printScript = dir + "/print.txt";
+    std::ofstream(printScript) << "print\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ticket = print::Ticket::create();
+        c.fill(*ticket);
+        const std::string in = dir + "/in.plist", out = dir + "/out.plist";
+        std::filesystem::remove(out);
+        ASSERT_TRUE(print::saveTicket(*ticket, in, nullptr));
+        std::string err;
+        std::vector<std::string> args{"--ppd", kPpd, "--ticket-in", in, "--ticket-out", out, "--script", printScript};
+        EXPECT_EQ(run(args, err), c.status) << err;
+        EXPECT_NE(err.find(c.fragment), std::string::npos) << err;
+        if (c.status != kExitPrinted) {
+            EXPECT_NE(err.find("--ticket-in: " + in + ": "), std::string::npos) << err;
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        auto written = print::loadTicket(out, kHostClient, &err);
+        ASSERT_TRUE(written) << err;
+        EXPECT_FALSE(written->ppdDict()->contains("NoSuchKeyword"));
+        const std::string* fold = written->ppdDict()->getString("TRFold");
+        EXPECT_TRUE(!fold || *fold != "Origami");
     }
 }

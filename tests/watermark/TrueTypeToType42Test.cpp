@@ -111,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Without "exclam" its code 33 is the first free one.
         EncodingCase{"ascii-noexclam.ttf",
                      {{32, "space"}, {33, "Euro"}, {34, "quotedbl"}, {127, "ardenta.one"}, {128, ".notdef"}}},
+        // Without "space" code 32 is free too: the first unencoded glyph takes it.
+        EncodingCase{"ascii-nospace.ttf",
+                     {{31, ".notdef"}, {32, "Euro"}, {33, "exclam"}, {127, "ardenta.one"}, {128, ".notdef"}}},
         // Few glyphs: the missing codes from 33 on take the unencoded glyphs; codes
         // below 32 are never filled.
         EncodingCase{"golden.ttf",

@@ -200,5 +200,35 @@ TEST_F(EventRoutingTest, ControlDisposedInsideItsHandlerLivesUntilTheRouteEnds) 
     EXPECT_EQ(window->findControl(id(2)), nullptr);
 }
 
+// A disabled item cannot be chosen, whether it was disabled beforehand or by the menu's
+// enable-items handler as the menu opens: -50, the value stays, no hit and no command.
+TEST_F(EventRoutingTest, ChoosingADisabledItemIsRefusedAndSendsNothing) {
+    for (bool byHandler : {false, true}) {
+        SCOPED_TRACE(byHandler ? "disabled by the enable-items handler" : "disabled directly");
+        Control* popup = add(ControlKind::PopupButton, byHandler ? 121 : 120);
+        auto menu = Menu::create();
+        menu->append({.title = "One", .command = FourCC("cmd1"), .value = 1});
+        menu->append({.title = "Two", .command = FourCC("cmd2"), .value = 2});
+        popup->setMenu(menu);
+        popup->setValue(1);
+        if (!byHandler) menu->setItemEnabled(2, false);
+        Log log;
+        auto h = window->installHandler({kEventControlHit, kEventCommandProcess, kEventMenuEnableItems}, [&](Event& e) {
+            if (e.type == kEventMenuEnableItems) {
+                if (byHandler) menu->setItemEnabled(2, false);
+                return noErr;
+            }
+            log.push_back(e.type == kEventControlHit ? "hit" : "cmd " + e.command.id.str());
+            return noErr;
+        });
+        EXPECT_EQ(chooseMenuItem(*popup, 2), paramErr);
+        EXPECT_EQ(popup->value(), 1);
+        EXPECT_EQ(log, Log{});
+        // The enabled item still goes through.
+        EXPECT_EQ(chooseMenuItem(*popup, 1), noErr);
+        EXPECT_EQ(log, (Log{"hit", "cmd cmd1"}));
+    }
+}
+
 }  // namespace
 }  // namespace ard::ui::test
