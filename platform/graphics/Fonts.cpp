@@ -8,9 +8,11 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "platform/core/CDeleter.h"
+#include "platform/core/FileOpener.h"
 
 namespace ard::graphics {
 
@@ -62,13 +64,23 @@ std::optional<FontFace> bestMatch(FcPattern* pattern) {
     return faceOf(match.get());
 }
 
+// A font file's bytes through the file opener (a regular file of at most 64 MiB, never
+// waited on), as a blob that owns them; empty when the file cannot be read.
+Blob fontFileBlob(const std::string& path) {
+    auto bytes = file::readFile(path, file::FileKind::font);
+    if (!bytes) return nullptr;
+    auto* owned = new std::string(std::move(*bytes));
+    return Blob(hb_blob_create_or_fail(owned->data(), unsigned(owned->size()), HB_MEMORY_MODE_READONLY, owned,
+                                       [](void* p) { delete static_cast<std::string*>(p); }));
+}
+
 bool hasTable(hb_face_t* face, const char* tag) {
     Blob table(hb_face_reference_table(face, hb_tag_from_string(tag, 4)));
     return hb_blob_get_length(table.get()) > 0;
 }
 
 Face openFace(const FontFace& face) {
-    Blob blob(hb_blob_create_from_file_or_fail(face.path.c_str()));
+    Blob blob = fontFileBlob(face.path);
     if (!blob) return nullptr;
     if (face.index < 0 || unsigned(face.index) >= hb_face_count(blob.get())) return nullptr;
     Face f(hb_face_create(blob.get(), unsigned(face.index)));
@@ -152,7 +164,7 @@ std::vector<FontListEntry> listFonts() {
 }
 
 std::optional<std::vector<std::uint8_t>> fontFaceBytes(const FontFace& face) {
-    Blob blob(hb_blob_create_from_file_or_fail(face.path.c_str()));
+    Blob blob = fontFileBlob(face.path);
     if (!blob) return std::nullopt;
     const unsigned count = hb_face_count(blob.get());
     if (face.index < 0 || unsigned(face.index) >= count) return std::nullopt;

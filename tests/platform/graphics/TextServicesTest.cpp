@@ -17,6 +17,7 @@
 #include "platform/graphics/Pdf.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/TextLine.h"
+#include "tests/support/TempFolder.h"
 
 namespace ard::graphics {
 namespace {
@@ -360,6 +361,15 @@ TEST(Pictures, OpensOnlyAbsoluteRegularFilesAndDecodesJpeg2000) {
     std::ifstream(jp2, std::ios::binary).read(reinterpret_cast<char*>(truncated.data()), 16);
     EXPECT_TRUE(isJpeg2000(truncated));
     EXPECT_FALSE(decodePicture(truncated));
+}
+
+// A font path that names a FIFO or a device is refused at once, never waited on or read.
+TEST(Fonts, AFontPathThatIsNotARegularFileIsRefused) {
+    ard::test::UniqueFolder folder;
+    const std::string fifo = folder.path() + "/font.ttf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_FALSE(fontFaceBytes(FontFace{fifo, 0}));
+    EXPECT_FALSE(fontFaceBytes(FontFace{"/dev/zero", 0}));
 }
 
 }  // namespace
