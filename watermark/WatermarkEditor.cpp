@@ -43,7 +43,7 @@ enum : std::int32_t {
     kScaleUnit = 6032, kDensityLabel = 6016, kDensityField = 6017, kDensityArrows = 6018, kDensitySlider = 6019,
     kPositionLabel = 6020, kHorizontalLabel = 6021, kVerticalLabel = 6022, kHorizontalField = 6023,
     kHorizontalArrows = 6024, kVerticalField = 6025, kVerticalArrows = 6026, kCenterButton = 6027,
-    kUnitsGroup = 6028, kPreviewLabel = 6029, kPreview = 6030, kOKButton = 1, kCancelButton = 2, kHelpButton = 3,
+    kUnitsGroup = 6028, kPreviewLabel = 6029, kPreview = 6030, kColorWell = 6035, kOKButton = 1, kCancelButton = 2, kHelpButton = 3,
 };
 enum : std::int32_t { kFontLabel = 1000, kFontPopup = 1001, kSizeLabel = 1002, kSizeField = 1003, kSizeArrows = 1004 };
 
@@ -460,6 +460,7 @@ OSStatus RunModalWatermarkEditorDialog(const Bundle* bundle, WatermarkData& reco
 
     if (!record.textString[0] && !record.filename[0]) setDefaultValues(record, LocaleWatermarkUnits());
     HIColorSwatchCreate(window, kSwatchBounds, ui::RGBColor{}, kSwatchCommand, &ed->swatch);
+    if (ed->swatch) ed->swatch->setID(ui::ControlID{FourCC("TPDE"), kColorWell});  // for scripts
     SyncToUI(*ed);
 
     Editor* self = ed.get();

@@ -15,7 +15,7 @@ using K = ScriptAction::Kind;
 bool needsControl(K k) {
     switch (k) {
     case K::Command: case K::CloseWindow: case K::AnswerAlert: case K::AnswerFile:
-    case K::AnswerColor: case K::CancelColor: case K::FireTimers:
+    case K::AnswerColor: case K::CancelColor: case K::FireTimers: case K::Inspect:
         return false;
     default:
         return true;
@@ -67,6 +67,7 @@ std::string ScriptAction::describe() const {
     case K::AnswerColor: return "pick colour";
     case K::CancelColor: return "cancel colour picker";
     case K::FireTimers: return "fire timers";
+    case K::Inspect: return "inspect";
     }
     return "action";
 }
@@ -126,6 +127,7 @@ ScriptedDriver& ScriptedDriver::answerFile(std::string p) { ARD_ACTION(AnswerFil
 ScriptedDriver& ScriptedDriver::answerColor(RGBColor c) { ARD_ACTION(AnswerColor, a.color = c); }
 ScriptedDriver& ScriptedDriver::cancelColor() { ARD_ACTION(CancelColor); }
 ScriptedDriver& ScriptedDriver::fireTimers() { ARD_ACTION(FireTimers); }
+ScriptedDriver& ScriptedDriver::inspect(std::function<void()> look) { ARD_ACTION(Inspect, a.inspect = std::move(look)); }
 #undef ARD_ACTION
 
 bool ScriptedDriver::run() {
@@ -158,6 +160,10 @@ void ScriptedDriver::perform(const ScriptAction& a) {
     std::string where = "action " + std::to_string(performed_) + " (" + a.describe() + ")";
     if (a.kind == K::AnswerAlert || a.kind == K::AnswerFile || a.kind == K::AnswerColor || a.kind == K::CancelColor)
         return fail(where + ": nothing is waiting for an answer");
+    if (a.kind == K::Inspect) {
+        if (a.inspect) a.inspect();
+        return;
+    }
     if (a.kind == K::FireTimers) {
         auto timers = timers_;  // callbacks may stop timers
         for (auto& [id, cb] : timers)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct ScriptAction {
         AnswerColor,      // color: the picked colour
         CancelColor,      // the colour picker is cancelled
         FireTimers,       // every running timer fires once
+        Inspect,          // inspect: a test's look at the windows at this point (in a modal loop too)
     };
     Kind kind = Kind::Click;
     ControlID control;
@@ -54,6 +56,7 @@ struct ScriptAction {
     std::string text;
     std::vector<std::uint32_t> rows;
     RGBColor color;
+    std::function<void()> inspect;
 
     std::string describe() const;
 };
@@ -100,6 +103,7 @@ public:
     ScriptedDriver& answerColor(RGBColor color);
     ScriptedDriver& cancelColor();
     ScriptedDriver& fireTimers();
+    ScriptedDriver& inspect(std::function<void()> look);
 
     // Plays the queued actions that are not consumed by modal loops opened on the way;
     // false when the run failed.
