@@ -1,5 +1,7 @@
 #include "host/PrintDialogProgram.h"
 
+#include <filesystem>
+
 #include <unicode/locid.h>
 
 #include <cstdlib>
@@ -116,6 +118,11 @@ Outcome readScriptPhase(Run& run) {
     auto parsed = script::parse(text, parseError);
     if (!parsed) return run.fail(kExitScriptFailed, run.options.script + ": " + parseError.describe());
     run.steps = std::move(*parsed);
+    // A file answered by a relative path lies beside the script.
+    const std::filesystem::path folder = std::filesystem::path(run.options.script).parent_path();
+    for (auto& step : run.steps)
+        if (step.op == script::Op::AnswerFile && step.presence && !step.word.empty() && step.word.front() != '/')
+            step.word = std::filesystem::absolute(folder / step.word).lexically_normal().string();
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -163,6 +164,17 @@ public:
         return v;
     }
 
+    double real(const char* what) {
+        skipSpace();
+        std::size_t start = pos_;
+        std::string w = word(what);
+        if (!ok()) return 0;
+        char* stop = nullptr;
+        double d = std::strtod(w.c_str(), &stop);
+        if (w.empty() || stop != w.c_str() + w.size() || !std::isfinite(d)) failAt(start, std::string("expected ") + what);
+        return d;
+    }
+
     // 'ok  ' or a bare four-character word.
     FourCC code() {
         skipSpace();
@@ -299,6 +311,62 @@ constexpr StateWord kStates[] = {
     {"password", Expect::Password}, {"plain", Expect::Plain}, {"focused", Expect::Focused},
 };
 
+// R G B as three 16-bit components.
+void parseColour(LineScanner& in, Step& step) {
+    for (int i = 0; i < 3 && in.ok(); ++i) {
+        std::size_t at = std::size_t(in.column() - 1);
+        std::int64_t c = in.integer("a colour component (0 to 65535)");
+        if (in.ok() && (c < 0 || c > 65535)) in.failAt(at, "a colour component lies in 0..65535");
+        step.rows.push_back(std::uint32_t(c));
+    }
+}
+
+// "within T" after the numbers of an ink expectation.
+void parseWithin(LineScanner& in, Step& step) {
+    std::size_t at = std::size_t(in.column() - 1);
+    if (in.ok() && in.word("within") != "within") in.failAt(at, "expected within TOLERANCE");
+    if (in.ok()) step.reals.push_back(in.real("a tolerance"));
+}
+
+// <0A1B>: hexadecimal data.
+std::optional<std::vector<std::uint8_t>> hexData(const std::string& w) {
+    if (w.size() < 2 || w.front() != '<' || w.back() != '>' || w.size() % 2 != 0) return std::nullopt;
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 1; i + 1 < w.size(); i += 2) {
+        unsigned v = 0;
+        auto [p, ec] = std::from_chars(w.data() + i, w.data() + i + 2, v, 16);
+        if (ec != std::errc() || p != w.data() + i + 2) return std::nullopt;
+        out.push_back(std::uint8_t(v));
+    }
+    return out;
+}
+
+void parseStore(LineScanner& in, Step& step) {
+    step.expect = Expect::Store;
+    step.storeFile = in.wordOrQuoted("a store file name");
+    step.word = in.wordOrQuoted("a path in the store");
+    in.skipSpace();
+    if (in.peek() == '"') {
+        step.value = in.quoted();
+        return;
+    }
+    std::size_t at = std::size_t(in.column() - 1);
+    std::string w = in.word("a value, present, absent or length N");
+    if (!in.ok()) return;
+    if (w == "present" || w == "absent") {
+        step.presence = w == "present";
+    } else if (w == "length") {
+        step.hasLength = true;
+        step.number = in.integer("a length");
+    } else if (auto d = hexData(w)) {
+        step.data = std::move(d);
+    } else if (auto v = wordValue(w)) {
+        step.value = *v;
+    } else {
+        in.failAt(at, "expected an integer, a real, a quoted string, true, false, <hex data>, present, absent or length N");
+    }
+}
+
 void parseExpect(LineScanner& in, Step& step) {
     in.skipSpace();
     if (in.startsWith("window ") || in.startsWith("window\t")) {
@@ -367,6 +435,11 @@ void parseExpect(LineScanner& in, Step& step) {
         } else {
             in.failAt(at, "expected an integer, a real, a quoted string, true, false, present or absent");
         }
+        return;
+    }
+    if (keywordIs("store")) {
+        in.word("store");
+        parseStore(in, step);
         return;
     }
     if (keywordIs("ppd")) {
@@ -447,6 +520,29 @@ void parseExpect(LineScanner& in, Step& step) {
         if (in.ok() && step.word != "enabled" && step.word != "disabled" && step.word != "checked" &&
             step.word != "unchecked")
             in.failAt(stateAt, "expected enabled, disabled, checked or unchecked");
+    } else if (what == "colour") {
+        step.expect = Expect::Colour;
+        parseColour(in, step);
+    } else if (what == "page") {
+        step.expect = Expect::Page;
+        step.reals.push_back(in.real("a page width in points"));
+        if (in.ok()) step.reals.push_back(in.real("a page height in points"));
+    } else if (what == "ink") {
+        step.expect = Expect::Ink;
+        std::size_t inkAt = std::size_t(in.column() - 1);
+        std::string w = in.word("none or some");
+        if (in.ok() && w != "none" && w != "some") in.failAt(inkAt, "expected none or some");
+        step.presence = w == "some";
+    } else if (what == "ink-box") {
+        step.expect = Expect::InkBox;
+        for (const char* n : {"x0", "y0", "x1", "y1"})
+            if (in.ok()) step.reals.push_back(in.real(n));
+        parseWithin(in, step);
+    } else if (what == "ink-colour") {
+        step.expect = Expect::InkColour;
+        for (const char* n : {"red (0 to 255)", "green (0 to 255)", "blue (0 to 255)"})
+            if (in.ok()) step.reals.push_back(in.real(n));
+        parseWithin(in, step);
     } else if (what == "cell") {
         step.expect = Expect::Cell;
         step.number = in.integer("a row");
@@ -586,6 +682,26 @@ constexpr Verb kVerbs[] = {
     {"controls", [](LineScanner&, Step& step) { step.op = Op::Controls; }},
     {"alert", [](LineScanner& in, Step& step) { step.op = Op::Alert; parseAlert(in, step); }},
     {"expect", [](LineScanner& in, Step& step) { step.op = Op::Expect; parseExpect(in, step); }},
+    {"answer-file", [](LineScanner& in, Step& step) {
+         step.op = Op::AnswerFile;
+         step.word = in.wordOrQuoted("a path or cancel");
+         step.presence = step.word != "cancel";
+     }},
+    {"answer-colour", [](LineScanner& in, Step& step) {
+         step.op = Op::AnswerColour;
+         in.skipSpace();
+         if (in.startsWith("cancel")) {
+             in.word("cancel");
+             step.presence = false;
+         } else {
+             parseColour(in, step);
+         }
+     }},
+    {"drop-colour", [](LineScanner& in, Step& step) {
+         step.op = Op::DropColour;
+         step.control = in.control();
+         if (in.ok()) parseColour(in, step);
+     }},
 };
 
 std::optional<Step> parseLine(std::string_view line, int number, ParseError& error, bool& empty) {
@@ -680,6 +796,9 @@ std::string describe(const Step& s) {
     case Op::Controls: return "controls";
     case Op::Alert: return "alert " + describe(s.text);
     case Op::Expect: return "expect";
+    case Op::AnswerFile: return "answer-file " + s.word;
+    case Op::AnswerColour: return "answer-colour";
+    case Op::DropColour: return "drop-colour " + describe(s.control);
     }
     return "step";
 }

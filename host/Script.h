@@ -38,14 +38,17 @@ using TicketValue = std::variant<std::int64_t, double, std::string, bool>;
 
 enum class Op {
     Pane, Click, ChooseValue, ChooseCommand, ChooseTitle, ChooseItem, Type, Clear, Set, Select, DoubleClick,
-    Command, Print, Cancel, Sync, SaveTicket, Screenshot, Controls, Alert, Expect
+    Command, Print, Cancel, Sync, SaveTicket, Screenshot, Controls, Alert, Expect,
+    AnswerFile, AnswerColour, DropColour
 };
 
 enum class Expect {
     Enabled, Disabled, Visible, Hidden, Exists, Absent, Password, Plain,  // states
     Value, ItemValue, Text, Title, Items, Drew, Menu, Item,               // of a control
     Focused, Cell, Selected, DrewRect,
-    WindowTitle, WindowName, Beeps, Help, Opened, Ticket, Ppd             // of the run
+    WindowTitle, WindowName, Beeps, Help, Opened, Ticket, Ppd,            // of the run
+    Colour, Page, Ink, InkBox, InkColour,                                 // of a control's drawing
+    Store                                                                 // of a machine-wide store
 };
 
 enum class Answer { Button, Default, Cancel };
@@ -74,6 +77,15 @@ struct Step {
     bool withValue = false;
     // expect ... drew: the images of the last drawing, in order.
     std::vector<std::string> images;
+    // answer-colour, drop-colour, expect ... colour: 16-bit red, green, blue (in rows).
+    // expect ... page W H / ink-box X0 Y0 X1 Y1 within T / ink-colour R G B within T: the
+    // numbers in order, the tolerance last.
+    std::vector<double> reals;
+    // expect store FILE ...: the file (word holds the path in it), the expected data of a
+    // hexadecimal value, or with hasLength the expected length (in number).
+    std::string storeFile;
+    std::optional<std::vector<std::uint8_t>> data;
+    bool hasLength = false;
     // expect ... menu [under TEXT]: the titles as shown, none for a separator; hasMessage
     // tells whether the submenu of item text is meant.
     std::vector<std::optional<Text>> titles;

@@ -1,11 +1,18 @@
 #include "host/ScriptRunner.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
+#include <sstream>
 
 #include "host/Secrets.h"
 
 #include "platform/core/StringFormat.h"
+#include "platform/core/PropertyList.h"
+#include "platform/graphics/Pdf.h"
 #include "platform/print/TicketFile.h"
+#include "platform/ui/ColorWell.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataBrowser.h"
@@ -199,6 +206,18 @@ void ScriptRunner::runStep(const Step& step) {
     switch (step.op) {
     case Op::Expect: return expect(step);
     case Op::Alert: return fail(step, "expected an alert " + script::describe(step.text) + ", but none appeared");
+    case Op::AnswerFile: return fail(step, "expected a file chooser, but none opened");
+    case Op::AnswerColour: return fail(step, "expected a colour picker, but none opened");
+    case Op::DropColour: {
+        bool resolved = true;
+        Control* c = find(step, step.control, resolved);
+        if (!resolved) return;
+        if (!c) return fail(step, "expected control " + script::describe(step.control) + ", found none");
+        OSStatus st = ui::dropColor(*c, ui::RGBColor{std::uint16_t(step.rows[0]), std::uint16_t(step.rows[1]),
+                                                     std::uint16_t(step.rows[2])});
+        if (st != noErr) fail(step, "control " + script::describe(step.control) + " took no colour (status " + std::to_string(st) + ")");
+        return;
+    }
     case Op::Sync:
         if (dialog_.result() == PrintDialog::Result::Open) dialog_.syncAll();
         return;
@@ -343,6 +362,7 @@ void ScriptRunner::expect(const Step& step) {
                            (opened_.empty() ? std::string("nothing opened") : quote(opened_.back())));
         return;
     case Expect::Ticket: return expectTicket(step);
+    case Expect::Store: return expectStore(step);
     case Expect::Ppd: {
         const std::string* choice = session_.printSettings()->ppdDict()->getString(step.word);
         std::string found = choice ? *choice : "absent";
@@ -454,6 +474,20 @@ void ScriptRunner::expect(const Step& step) {
     }
     case Expect::Menu: return expectMenu(step, *c);
     case Expect::Item: return expectItem(step, *c);
+    case Expect::Colour: {
+        auto* well = dynamic_cast<ui::ColorWell*>(c);
+        if (!well) return fail(step, name + " is not a colour well");
+        ui::RGBColor col = well->color();
+        if (col.red != step.rows[0] || col.green != step.rows[1] || col.blue != step.rows[2])
+            fail(step, "expected " + name + " colour " + std::to_string(step.rows[0]) + " " + std::to_string(step.rows[1]) +
+                           " " + std::to_string(step.rows[2]) + ", found " + std::to_string(col.red) + " " +
+                           std::to_string(col.green) + " " + std::to_string(col.blue));
+        return;
+    }
+    case Expect::Page:
+    case Expect::Ink:
+    case Expect::InkBox:
+    case Expect::InkColour: return expectDrawnPage(step, *c, name);
     default: return;
     }
 }
@@ -547,15 +581,11 @@ void ScriptRunner::expectItem(const Step& step, Control& c) {
                        step.word + ", found it " + found);
 }
 
-void ScriptRunner::expectTicket(const Step& step) {
-    const print::Ticket& t = *session_.printSettings();
-    std::string path = step.word;
-    std::size_t slash = path.find('/');
-    const Value* v = t.item(path.substr(0, slash));
-    std::string walked = path.substr(0, slash);
-    while (v && slash != std::string::npos) {
-        std::size_t end = path.find('/', slash + 1);
-        std::string part = path.substr(slash + 1, end == std::string::npos ? std::string::npos : end - slash - 1);
+// The value at the /-separated dictionary keys or array indices (from 0) below v, or nullptr.
+static const Value* below(const Value* v, std::string_view path) {
+    for (std::size_t from = 0; v && from <= path.size();) {
+        std::size_t end = std::min(path.find('/', from), path.size());
+        std::string part(path.substr(from, end - from));
         if (v->isDictionary()) {
             v = v->dictionary()->get(part);
         } else if (v->isArray()) {
@@ -565,9 +595,17 @@ void ScriptRunner::expectTicket(const Step& step) {
         } else {
             v = nullptr;
         }
-        walked += "/" + part;
-        slash = end;
+        from = end + 1;
     }
+    return v;
+}
+
+void ScriptRunner::expectTicket(const Step& step) {
+    const print::Ticket& t = *session_.printSettings();
+    std::string path = step.word;
+    std::size_t slash = path.find('/');
+    const Value* v = t.item(path.substr(0, slash));
+    if (slash != std::string::npos) v = below(v, std::string_view(path).substr(slash + 1));
     // Under a secret key neither the expected value nor the one found is named.
     bool secret = false;
     for (std::size_t from = 0; from <= path.size();) {
@@ -600,6 +638,97 @@ void ScriptRunner::expectTicket(const Step& step) {
         return;
     }
     if (!matches(*v, *step.value)) fail(step, "expected ticket item " + path + " = " + expected() + ", found " + found(*v));
+}
+
+void ScriptRunner::expectDrawnPage(const Step& step, ui::Control& c, const std::string& name) {
+    auto pdf = c.drawnDocument();
+    auto doc = pdf ? graphics::PdfDocument::create(*pdf) : nullptr;
+    if (!doc) {
+        if (step.expect == Expect::Ink && !step.presence) return;
+        return fail(step, "expected " + name + " to show a page, found none");
+    }
+    auto n = [](double v) {
+        std::ostringstream s;
+        s << v;
+        return s.str();
+    };
+    if (step.expect == Expect::Page) {
+        if (std::abs(doc->pageWidth() - step.reals[0]) > 0.01 || std::abs(doc->pageHeight() - step.reals[1]) > 0.01)
+            fail(step, "expected " + name + " page " + n(step.reals[0]) + " " + n(step.reals[1]) + ", found " +
+                           n(doc->pageWidth()) + " " + n(doc->pageHeight()));
+        return;
+    }
+    const graphics::PageInk ink = graphics::measurePageInk(*doc);
+    if (step.expect == Expect::Ink) {
+        if (ink.any != step.presence)
+            fail(step, "expected " + name + " ink " + (step.presence ? "some" : "none") + ", found " + (ink.any ? "some" : "none"));
+        return;
+    }
+    if (!ink.any) return fail(step, "expected ink on " + name + "'s page, found none");
+    const double t = step.reals.back();
+    if (step.expect == Expect::InkBox) {
+        const double found[] = {ink.x0, ink.y0, ink.x1, ink.y1};
+        for (int i = 0; i < 4; ++i)
+            if (std::abs(found[i] - step.reals[std::size_t(i)]) > t)
+                return fail(step, "expected " + name + " ink-box " + n(step.reals[0]) + " " + n(step.reals[1]) + " " +
+                                      n(step.reals[2]) + " " + n(step.reals[3]) + " within " + n(t) + ", found " +
+                                      n(ink.x0) + " " + n(ink.y0) + " " + n(ink.x1) + " " + n(ink.y1));
+        return;
+    }
+    const double found[] = {ink.red * 255, ink.green * 255, ink.blue * 255};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(found[i] - step.reals[std::size_t(i)]) > t)
+            return fail(step, "expected " + name + " ink-colour " + n(step.reals[0]) + " " + n(step.reals[1]) + " " +
+                                  n(step.reals[2]) + " within " + n(t) + ", found " + n(std::round(found[0])) + " " +
+                                  n(std::round(found[1])) + " " + n(std::round(found[2])));
+}
+
+// The machine-wide folder of docs/files.md: $ARD_APPLICATION_SUPPORT_DIR/Tarvo, else /var/lib/Tarvo.
+void ScriptRunner::expectStore(const Step& step) {
+    const char* root = std::getenv("ARD_APPLICATION_SUPPORT_DIR");
+    const std::string path = std::string(root && *root ? root : "/var/lib") + "/Tarvo/" + step.storeFile;
+    auto parsed = plist::readFile(path);
+    const Value* v = nullptr;
+    Value rootValue;
+    if (parsed) {
+        rootValue = *parsed.value;
+        v = &rootValue;
+    }
+    v = below(v, step.word);
+    const std::string what = "store " + step.storeFile + " item " + step.word;
+    if (step.hasLength) {
+        std::int64_t length = -1;
+        if (v && v->data()) length = std::int64_t(v->data()->size());
+        else if (v && v->string()) length = std::int64_t(v->string()->size());
+        else if (v && v->array()) length = std::int64_t(v->array()->size());
+        if (length != step.number)
+            fail(step, "expected " + what + " of length " + std::to_string(step.number) + ", found " +
+                           (length < 0 ? std::string("none") : std::to_string(length)));
+        return;
+    }
+    if (step.data) {
+        auto hex = [](const std::vector<std::uint8_t>& d) {
+            std::string s = "<";
+            char b[3];
+            for (auto c : d) {
+                std::snprintf(b, sizeof b, "%02X", unsigned(c));
+                s += b;
+            }
+            return s + ">";
+        };
+        if (!v || !v->data() || *v->data() != *step.data)
+            fail(step, "expected " + what + " = " + hex(*step.data) + ", found " +
+                           (v && v->data() ? hex(*v->data()) : v ? describeValue(*v) : std::string("it absent")));
+        return;
+    }
+    if (!step.value) {
+        if (bool(v) != step.presence)
+            fail(step, "expected " + what + (step.presence ? " present, found it absent" : " absent, found " + describeValue(*v)));
+        return;
+    }
+    if (!v) return fail(step, "expected " + what + " = " + describeTicketValue(*step.value) + ", found it absent");
+    if (!matches(*v, *step.value))
+        fail(step, "expected " + what + " = " + describeTicketValue(*step.value) + ", found " + describeValue(*v));
 }
 
 OSStatus ScriptRunner::runModal(ui::Window& window) {
@@ -672,14 +801,34 @@ OSStatus ScriptRunner::openURL(const std::string& url) {
     return noErr;
 }
 
-OSStatus ScriptRunner::chooseFile(const std::vector<std::string>&, std::string&) {
-    fail("line " + std::to_string(next_ ? steps_[next_ - 1].line : 0) + ": a file chooser opened, which scripts cannot answer");
-    return userCanceledErr;
+// The step after the one that opened a file chooser or colour picker answers it.
+const Step* ScriptRunner::answerStep(Op op, const char* what) {
+    if (failed()) return nullptr;
+    if (next_ >= steps_.size()) {
+        fail("line " + std::to_string(steps_.empty() ? 0 : steps_.back().line) + ": " + what +
+             " opened after the script's last line");
+        return nullptr;
+    }
+    const Step& step = steps_[next_++];
+    if (step.op != op) {
+        fail(step, std::string("expected no ") + what + " before this line, found one");
+        return nullptr;
+    }
+    return &step;
 }
 
-bool ScriptRunner::pickColor(const std::string&, ui::RGBColor&) {
-    fail("line " + std::to_string(next_ ? steps_[next_ - 1].line : 0) + ": a colour picker opened, which scripts cannot answer");
-    return false;
+OSStatus ScriptRunner::chooseFile(const std::vector<std::string>&, std::string& path) {
+    const Step* step = answerStep(Op::AnswerFile, "file chooser");
+    if (!step || !step->presence) return userCanceledErr;
+    path = step->word;
+    return noErr;
+}
+
+bool ScriptRunner::pickColor(const std::string&, ui::RGBColor& color) {
+    const Step* step = answerStep(Op::AnswerColour, "colour picker");
+    if (!step || !step->presence) return false;
+    color = ui::RGBColor{std::uint16_t(step->rows[0]), std::uint16_t(step->rows[1]), std::uint16_t(step->rows[2])};
+    return true;
 }
 
 ui::TimerID ScriptRunner::startTimer(std::chrono::milliseconds, ui::TimerCallback callback) {

@@ -62,6 +62,9 @@ private:
     void perform(const script::Step& step);
     void expect(const script::Step& step);
     void expectTicket(const script::Step& step);
+    void expectStore(const script::Step& step);
+    void expectDrawnPage(const script::Step& step, ui::Control& control, const std::string& name);
+    const script::Step* answerStep(script::Op op, const char* what);
     void expectMenu(const script::Step& step, ui::Control& control);
     void expectItem(const script::Step& step, ui::Control& control);
     ui::Menu* shownMenu(const script::Step& step, ui::Control& control, const std::optional<std::string>& under);

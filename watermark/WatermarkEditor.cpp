@@ -12,6 +12,7 @@
 #include "common/dialogs/DialogHelpers.h"
 #include "common/dialogs/InputLimits.h"
 #include "common/dialogs/Localization.h"
+#include "common/dialogs/MeasurementSystem.h"
 #include "common/dialogs/SpinControl.h"
 #include "platform/core/Bundle.h"
 #include "platform/graphics/Fonts.h"
@@ -391,17 +392,19 @@ OSStatus RunModalFontPanelDialog(Editor& ed) {
 }  // namespace
 
 std::int32_t LocaleWatermarkUnits() {
-    std::string locale;
-    for (const char* var : {"LC_ALL", "LC_MEASUREMENT", "LANG"})
-        if (const char* v = std::getenv(var); v && *v) {
-            locale = v;
-            break;
-        }
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    if (locale.empty() || locale == "C" || locale == "POSIX") locale = "en_US_POSIX";
-    UErrorCode status = U_ZERO_ERROR;
-    UMeasurementSystem system = ulocdata_getMeasurementSystem(locale.c_str(), &status);
-    return U_SUCCESS(status) && system == UMS_US ? 0 : 1;
+    // LC_MEASUREMENT names the measurement locale when LC_ALL does not override it; otherwise
+    // ICU's default locale (from LC_ALL or LANG, or --locale) decides, as for paper sizes.
+    const char* all = std::getenv("LC_ALL");
+    const char* measurement = std::getenv("LC_MEASUREMENT");
+    if ((!all || !*all) && measurement && *measurement) {
+        std::string name(measurement);
+        name = name.substr(0, name.find_first_of(".@"));
+        if (name.empty() || name == "C" || name == "POSIX") return 0;
+        UErrorCode status = U_ZERO_ERROR;
+        UMeasurementSystem system = ulocdata_getMeasurementSystem(name.c_str(), &status);
+        return U_SUCCESS(status) && system == UMS_US ? 0 : 1;
+    }
+    return MeasuresInInches() ? 0 : 1;
 }
 
 OffsetField OffsetFieldFor(float offsetInches, double paperPoints, std::int32_t units) {

@@ -30,7 +30,8 @@ OSStatus RunModalWatermarkEditorDialog(const Bundle* bundle, WatermarkData& reco
                                        const char* titleKey, std::int32_t* result, WatermarkOKCheck okCheck = {});
 
 // The units the locale measures in: 0 inches where its measurement system is U.S., else
-// 1 millimetres (LC_ALL, LC_MEASUREMENT, LANG, as ICU reads them).
+// 1 millimetres. LC_MEASUREMENT decides when LC_ALL is not set; otherwise ICU's default
+// locale (LC_ALL, LANG or --locale), as for the paper sizes.
 std::int32_t LocaleWatermarkUnits();
 
 // The spin-field numbers and ranges of an offset for a paper length in points: tenths

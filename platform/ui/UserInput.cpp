@@ -1,5 +1,7 @@
 #include "platform/ui/UserInput.h"
 
+#include "platform/ui/ColorWell.h"
+
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/EditText.h"
@@ -66,6 +68,14 @@ OSStatus clickControl(Control& control, std::int16_t part) {
     if (!usable(control)) return errControlHiddenOrDisabled;
     if (!control.track(part)) return userCanceledErr;
     return sendControlHit(control, part);
+}
+
+OSStatus dropColor(Control& well, RGBColor color) {
+    auto* w = dynamic_cast<ColorWell*>(&well);
+    if (!w) return paramErr;
+    if (!usable(well)) return errControlHiddenOrDisabled;
+    w->setColor(color);
+    return sendControlHit(well, kControlNoPart);
 }
 
 OSStatus chooseMenuItem(Control& control, int index, Menu* menu) {

@@ -65,6 +65,9 @@ OSStatus doubleClickRow(DataBrowser& browser, DataBrowserItemID row);
 // A command given to a window (a key equivalent, the dialog's OK): routed from its focus
 // control, or from the window when nothing has focus.
 OSStatus sendCommandToWindow(Window& window, FourCC command);
+// A colour dropped on a colour well: the well takes it and is hit, as when the colour
+// picker chose it. paramErr for any other control.
+OSStatus dropColor(Control& well, RGBColor color);
 // The close box: kEventWindowClose to the window.
 OSStatus requestWindowClose(Window& window);
 

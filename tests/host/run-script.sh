@@ -3,7 +3,8 @@
 #   #@ args: ARGS...          arguments before the script ($SRC: the source tree,
 #                             $FIXTURES: tests/host/fixtures, $OUT: this run's folder)
 #   #@ no-script              run without --script CASE (bad command lines)
-#   #@ env: NAME=VALUE        set for the run (repeatable; an empty VALUE stays set)
+#   #@ env: NAME=VALUE        set for the run (repeatable; an empty VALUE stays set; $OUT in
+#                             VALUE is this run's folder, for a store of the case's own)
 #   #@ exit: N                the expected exit status (default 0)
 #   #@ stdout: TEXT           standard output must contain TEXT (repeatable)
 #   #@ stderr: TEXT           standard error must contain TEXT (repeatable)
@@ -28,7 +29,7 @@ has() { grep -q "^#@ $1\$" "$case_file"; }
 args=$(directive args)
 expected_exit=$(directive exit); expected_exit=${expected_exit:-0}
 while IFS= read -r assignment; do
-  [ -n "$assignment" ] && export "${assignment?}"
+  [ -n "$assignment" ] && export "${assignment//\$OUT/$OUT}"
 done < <(directive env)
 if has no-script; then
   eval "set -- $args"
