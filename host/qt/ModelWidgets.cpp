@@ -43,7 +43,7 @@ constexpr WidgetKind kWidgetKinds[] = {
     {ControlKind::ImageView, createDrawing, nullptr},
     {ControlKind::ScrollingTextView, createScrollingTextView, refreshScrollingTextView},
     {ControlKind::Separator, createSeparator, nullptr},
-    {ControlKind::ColorWell, createPushButton, refreshColorWell},
+    {ControlKind::ColorWell, createColorWell, refreshColorWell},
     {ControlKind::TimeField, createTimeField, refreshTimeField},
 };
 

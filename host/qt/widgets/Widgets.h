@@ -43,6 +43,7 @@ void refreshDataBrowser(ui::Control& c, QWidget* w);
 QWidget* createScrollingTextView(ui::Control& c, QWidget* parent, WidgetHost& host);
 void refreshScrollingTextView(ui::Control& c, QWidget* w);
 QWidget* createSeparator(ui::Control& c, QWidget* parent, WidgetHost& host);
+QWidget* createColorWell(ui::Control& c, QWidget* parent, WidgetHost& host);
 void refreshColorWell(ui::Control& c, QWidget* w);
 QWidget* createTimeField(ui::Control& c, QWidget* parent, WidgetHost& host);
 void refreshTimeField(ui::Control& c, QWidget* w);
