@@ -1,6 +1,5 @@
 #include "watermark/WatermarkEditor.h"
 
-#include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/ulocdata.h>
 
@@ -329,16 +328,7 @@ OSStatus RunModalFontPanelDialog(Editor& ed) {
     SetLocalizedControlTitle(ed.bundle, "Cancel Command", window->findControl(ui::ControlID{FourCC("TPDE"), 2}));
 
     // One item per PostScript name, by display name in numeric-aware order.
-    auto fonts = graphics::listFonts();
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getDefault(), status));
-    if (U_SUCCESS(status)) {
-        collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
-        std::stable_sort(fonts.begin(), fonts.end(), [&](const auto& a, const auto& b) {
-            UErrorCode e = U_ZERO_ERROR;
-            return collator->compareUTF8(a.displayName, b.displayName, e) == UCOL_LESS;
-        });
-    }
+    const auto fonts = graphics::listFontsByDisplayName();
     ui::Control* popup = find(kFontPopup);
     if (popup) {
         auto menu = ui::Menu::create();

@@ -3,7 +3,10 @@
 #include <fontconfig/fontconfig.h>
 #include <hb-subset.h>
 #include <hb.h>
+#include <unicode/coll.h>
+#include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -148,7 +151,7 @@ std::optional<FontFace> resolveFont(std::string_view postScriptName, bool bold) 
 std::vector<FontListEntry> listFonts() {
     Pattern pattern(FcPatternCreate());
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    ObjectSet objects(FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY, FC_STYLE, nullptr));
+    ObjectSet objects(FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_FULLNAME, nullptr));
     FontSet fonts(FcFontList(config(), pattern.get(), objects.get()));
     std::vector<FontListEntry> list;
     std::set<std::string, std::less<>> seen;
@@ -157,10 +160,32 @@ std::vector<FontListEntry> listFonts() {
         std::string ps = stringOf(p, FC_POSTSCRIPT_NAME);
         if (ps.empty() || !seen.insert(ps).second) continue;
         std::string display = stringOf(p, FC_FULLNAME);
-        if (display.empty()) display = stringOf(p, FC_FAMILY) + " " + stringOf(p, FC_STYLE);
+        if (display.empty()) display = ps;
         list.push_back({std::move(display), std::move(ps)});
     }
     return list;
+}
+
+std::vector<FontListEntry> listFontsByDisplayName() {
+    auto fonts = listFonts();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+    if (U_FAILURE(status)) return fonts;
+    collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+    // One sort key per name, compared as bytes: cheaper than comparing names at every step.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(fonts.size());
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        icu::UnicodeString name = icu::UnicodeString::fromUTF8(fonts[i].displayName);
+        std::string key(std::size_t(collator->getSortKey(name, nullptr, 0)), '\0');
+        collator->getSortKey(name, reinterpret_cast<std::uint8_t*>(key.data()), int32_t(key.size()));
+        keys.emplace_back(std::move(key), i);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<FontListEntry> sorted;
+    sorted.reserve(fonts.size());
+    for (const auto& [key, i] : keys) sorted.push_back(std::move(fonts[i]));
+    return sorted;
 }
 
 std::optional<std::vector<std::uint8_t>> fontFaceBytes(const FontFace& face) {

@@ -45,6 +45,9 @@ struct FontListEntry {
 };
 // Every scalable face of the system, one entry per PostScript name, in fontconfig's order.
 std::vector<FontListEntry> listFonts();
+// The same sorted by display name as people read them: ICU's collation of the default
+// locale with numbers compared by value ("Font 9" before "Font 10").
+std::vector<FontListEntry> listFontsByDisplayName();
 
 // The bytes of one face as a standalone font file (a face of a collection is rebuilt
 // from its tables); nullopt when the file cannot be read or is not a font.
