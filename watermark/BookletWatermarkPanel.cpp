@@ -16,6 +16,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
+#include "paperoutput/BookletCreationDialog.h"
 #include "specialpages/Cover.h"
 #include "specialpages/SpecialPageKeys.h"
 #include "watermark/TrueTypeToType42.h"
@@ -274,6 +275,30 @@ OSStatus handleHit(Context& ctx, ui::Control* c) {
     }
     if (c == ctx.bordersPopup && c) {
         ctx.pageBorders = GetPopupButtonTicketValue(c);
+        if (ctx.bookletPicture) ctx.bookletPicture->redraw();
+        return noErr;
+    }
+    if (c == ctx.optionsButton && c) {
+        _BookletCreationParams params;
+        params.bundle = ctx.bundle.get();
+        params.fold = ctx.fold;
+        params.bookletLayout = ctx.bookletLayout;
+        params.drawOutlines = ctx.pageBorders;
+        params.sheetSize = ctx.newSize;
+        params.gutter = ctx.gutter;
+        params.creep = ctx.creep;
+        if (RunModalBookletOptionsDialog(params) == noErr) {
+            ctx.fold = params.fold;
+            ctx.bookletLayout = params.bookletLayout == 1 ? 1 : 2;
+            ctx.pageBorders = params.drawOutlines == 2 ? 2 : 1;
+            ctx.newSize = params.sheetSize;
+            ctx.gutter = params.gutter;
+            ctx.creep = params.creep;
+        }
+        // The pop-ups and the borders' enabling show what came back, not only the picture.
+        SetPopupButtonToTicketValue(ctx.bookletPopup, ctx.bookletLayout);
+        SetPopupButtonToTicketValue(ctx.bordersPopup, ctx.pageBorders);
+        if (ctx.bordersPopup) ctx.bordersPopup->setEnabled(ctx.bookletLayout != 2);
         if (ctx.bookletPicture) ctx.bookletPicture->redraw();
         return noErr;
     }

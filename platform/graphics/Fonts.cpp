@@ -223,24 +223,40 @@ bool canMakeType42Subset(const FontFace& face) {
     return f && hasTable(f.get(), "glyf") && hasTable(f.get(), "loca") && hasTable(f.get(), "head");
 }
 
-std::optional<std::vector<std::uint8_t>> trueTypeSubset(const FontFace& face, std::span<const std::uint16_t> glyphs) {
-    Face f = openFace(face);
-    if (!f || !hasTable(f.get(), "glyf")) return std::nullopt;
+namespace {
+std::optional<std::vector<std::uint8_t>> subsetOf(hb_face_t* f, std::span<const std::uint16_t> glyphs) {
+    if (!f || hb_face_get_glyph_count(f) == 0 || !hasTable(f, "glyf")) return std::nullopt;
     CHandle<hb_subset_input_t, hb_subset_input_destroy> input(hb_subset_input_create_or_fail());
     if (!input) return std::nullopt;
     hb_set_t* set = hb_subset_input_glyph_set(input.get());
-    const unsigned glyphCount = hb_face_get_glyph_count(f.get());
+    const unsigned glyphCount = hb_face_get_glyph_count(f);
     hb_set_add(set, 0);
     for (std::uint16_t g : glyphs)
         if (g < glyphCount) hb_set_add(set, g);
     // Identifiers stay as the layout gave them; the program's encoding refers to them.
     hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
-    Face subset(hb_subset_or_fail(f.get(), input.get()));
+    Face subset(hb_subset_or_fail(f, input.get()));
     if (!subset) return std::nullopt;
     Blob blob(hb_face_reference_blob(subset.get()));
     auto bytes = bytesOf(blob.get());
     if (bytes.empty()) return std::nullopt;
     return bytes;
+}
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> trueTypeSubset(const FontFace& face, std::span<const std::uint16_t> glyphs) {
+    Face f = openFace(face);
+    return subsetOf(f.get(), glyphs);
+}
+
+std::optional<std::vector<std::uint8_t>> trueTypeSubsetOfBytes(std::span<const std::uint8_t> font, unsigned index,
+                                                               std::span<const std::uint16_t> glyphs) {
+    if (font.empty() || font.size() > std::size_t(UINT32_MAX)) return std::nullopt;
+    Blob blob(hb_blob_create(reinterpret_cast<const char*>(font.data()), unsigned(font.size()), HB_MEMORY_MODE_READONLY,
+                             nullptr, nullptr));
+    if (index >= hb_face_count(blob.get())) return std::nullopt;
+    Face f(hb_face_create(blob.get(), index));
+    return subsetOf(f.get(), glyphs);
 }
 
 bool fontSubsetsAvailable() {

@@ -61,6 +61,9 @@ bool canMakeType42Subset(const FontFace& face);
 // (other glyphs empty), made by HarfBuzz's subsetter; nullopt for a face without TrueType
 // outlines or when subsetting fails.
 std::optional<std::vector<std::uint8_t>> trueTypeSubset(const FontFace& face, std::span<const std::uint16_t> glyphs);
+// The same for face index of font bytes (a font file's contents, or a collection's).
+std::optional<std::vector<std::uint8_t>> trueTypeSubsetOfBytes(std::span<const std::uint8_t> font, unsigned index,
+                                                               std::span<const std::uint16_t> glyphs);
 
 // Set ARD_NO_FONT_SUBSETS=1 to make callers use whole fonts instead of subsets.
 bool fontSubsetsAvailable();

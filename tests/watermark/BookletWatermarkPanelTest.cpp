@@ -469,5 +469,24 @@ TEST_F(LayoutWatermark, TwoDialogsAddingAtOnceLoseNothing) {
     EXPECT_EQ(titles().size(), 9u + 21u);
 }
 
+TEST_F(LayoutWatermark, BookletOptionsSetThePopupsFromWhatTheyReturn) {
+    open();
+    host->driver().click(tpde(6005)).click(tpde(1604)).click(tpde(1605)).command(FourCC("ok  "));
+    host->play();
+    EXPECT_EQ(host->find(kBookletPopup)->value(), 1);  // "Enabled"
+    EXPECT_TRUE(host->find(kBordersPopup)->isEffectivelyEnabled());
+    EXPECT_EQ(host->find(kBordersPopup)->value(), 2);  // "Draw Page Borders"
+    EXPECT_EQ(host->driver().lastDrawn(kPicture), (Titles{"BookletCreation_Booklet-Outlines.gif"}));
+    ASSERT_EQ(host->writeTicket(), noErr);
+    bool on = false;
+    EXPECT_EQ(print::PMTicketGetCFBoolean(host->ticket(), "com.tarvo.print.BookletLayout", on), noErr);
+    EXPECT_TRUE(on);
+    EXPECT_EQ(ticketInt("com.tarvo.print.BookletDrawOutlines"), 2);
+    // Cancel changes nothing.
+    host->driver().click(tpde(6005)).click(tpde(1603)).command(FourCC("not!"));
+    host->play();
+    EXPECT_EQ(host->find(kBookletPopup)->value(), 1);
+}
+
 }  // namespace
 }  // namespace ard::test
