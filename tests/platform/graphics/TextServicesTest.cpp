@@ -202,6 +202,53 @@ TEST(TextLine, RightToLeftRunsComeInVisualOrder) {
         EXPECT_GT(mixed->glyphs()[i].x, mixed->glyphs()[i - 1].x);
 }
 
+// The glyphs hb-shape gives for text in a font, in its output order (visual for RTL).
+std::vector<std::uint16_t> hbShape(const std::string& font, const std::string& text, const char* direction) {
+    const std::string command = "hb-shape --no-glyph-names --no-positions --no-clusters --direction=" +
+                                std::string(direction) + " '" + font + "' '" + text + "'";
+    std::vector<std::uint16_t> ids;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return ids;
+    char line[4096] = {};
+    if (std::fgets(line, sizeof line, p)) {
+        for (char* s = line; *s; ++s)
+            if (*s >= '0' && *s <= '9') ids.push_back(std::uint16_t(std::strtoul(s, &s, 10))), --s;
+    }
+    ::pclose(p);
+    return ids;
+}
+
+TEST(TextLine, ComplexScriptsShapeAsHarfBuzzShapesThemRunByRun) {
+    struct Case {
+        const char* font;
+        std::string text;
+        std::vector<std::pair<std::string, const char*>> visualRuns;
+    } cases[] = {
+        // Arabic with harakat: one right-to-left run, marks on their letters.
+        {"NotoSansArabic-Regular", "\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627",
+         {{"\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627", "rtl"}}},
+        // Hebrew with niqqud followed by digits: the digits' run is drawn left of the word.
+        {"NotoSansHebrew-Regular", "\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD 2024",
+         {{"2024", "ltr"}, {"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD ", "rtl"}}},
+        // Devanagari: a conjunct (k + virama + ss) and a pre-base matra (i) reordered.
+        {"NotoSansDevanagari-Regular", "\u0915\u094D\u0937\u093F\u0924\u093F", {{"\u0915\u094D\u0937\u093F\u0924\u093F", "ltr"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        auto face = findFontByPostScriptName(c.font);
+        ASSERT_TRUE(face);
+        std::vector<std::uint16_t> expected;
+        for (const auto& [run, direction] : c.visualRuns) {
+            auto ids = hbShape(face->path, run, direction);
+            ASSERT_FALSE(ids.empty()) << run;
+            expected.insert(expected.end(), ids.begin(), ids.end());
+        }
+        auto line = TextLine::layout(std::string_view(c.text), TextStyle{c.font, 72});
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->glyphIDs(), expected);
+    }
+}
+
 TEST(LineBreaking, BreaksAtWordsAndInsideOverWideWords) {
     TextStyle style{"DejaVuSans", 10};
     const double wordWidth = TextLine::layout("gamma", style)->advance();  // the widest word
