@@ -39,11 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const WallClock tomorrow = StartOfTomorrow(instant);
     const WallClock next = NextLocalTimeOfDay(instant, secondsOfDay);
     if (!LocalFields(tomorrow) || !LocalFields(next)) std::abort();
+    // Two days before the end of the range there is always a tomorrow to move to.
+    static const WallClock kNearEnd = *WallClockOfFields(LocalDateTime{9999, 12, 29, 0, 0, 0});
     if (auto reading = WallClockOfInstant(instant)) {
         if (!LocalFields(*reading)) std::abort();
         // Far from the end of the range, the next time of day is never earlier than now.
-        if (*reading < 3000000000000LL && next < *reading) std::abort();
-        if (*reading < 3000000000000LL && tomorrow <= *reading) std::abort();
+        if (*reading < kNearEnd && next < *reading) std::abort();
+        if (*reading < kNearEnd && tomorrow <= *reading) std::abort();
     }
     if (auto at = InstantOfLocalTime(wall, instant)) {
         if (*at < instant) std::abort();
