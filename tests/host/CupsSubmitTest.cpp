@@ -75,7 +75,6 @@ private:
     bool owned_ = false;
 };
 
-
 ard::CHandle<ipp_t, ippDelete> jobAttributes(int job) {
     ard::CHandle<http_t, httpClose> http(
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr));
@@ -87,10 +86,13 @@ ard::CHandle<ipp_t, ippDelete> jobAttributes(int job) {
     return ard::CHandle<ipp_t, ippDelete>(cupsDoRequest(http.get(), request, "/"));
 }
 
-std::string stringAttribute(ipp_t* response, const char* name) {
+// An attribute of any type as IPP writes it ("1-2,4-4", "landscape").
+std::string attributeText(ipp_t* response, const char* name) {
     ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO);
-    const char* s = a ? ippGetString(a, 0, nullptr) : nullptr;
-    return s ? s : "<absent>";
+    if (!a) return "<absent>";
+    char buffer[256];
+    ippAttributeString(a, buffer, sizeof buffer);
+    return buffer;
 }
 
 // Runs printdialog on the scheduler's queue with a ticket and a script, submitting the
@@ -123,13 +125,20 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
-TEST(CupsSubmit, JobCarriesPpdChoicesCopiesAndPageRanges) {
-    if (!std::getenv("CUPS_SERVER") && !cupsdInstalled())
-        GTEST_SKIP() << "cupsd is not installed: no private CUPS scheduler for the submit test";
+// Every case runs against the test run's private scheduler (or one started for it), and is
+// skipped only when cupsd is not installed.
+class CupsSubmit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("CUPS_SERVER") && !cupsdInstalled())
+            GTEST_SKIP() << "cupsd is not installed: no private CUPS scheduler for the submit tests";
+        std::string error;
+        ASSERT_TRUE(scheduler.start(error)) << error;
+    }
     PrivateScheduler scheduler;
-    std::string error;
-    ASSERT_TRUE(scheduler.start(error)) << error;
+};
 
+TEST_F(CupsSubmit, JobCarriesPpdChoicesCopiesAndPageRanges) {
     std::string out;
     int job = submitSample(scheduler.queue(), "RoundTrip.ticket.plist", "submit-three-copies.txt", "", out);
     ASSERT_GT(job, 0) << out;
@@ -155,13 +164,7 @@ TEST(CupsSubmit, JobCarriesPpdChoicesCopiesAndPageRanges) {
 // A secure job with accounting codes and a saved job's own name: the name, the codes and
 // the two-sided choice come back from the scheduler; the passcode reached it (its request
 // log shows the attribute, which CUPS never reports back) and none of our output holds it.
-TEST(CupsSubmit, JobCarriesNamePasscodeAccountingAndSides) {
-    if (!std::getenv("CUPS_SERVER") && !cupsdInstalled())
-        GTEST_SKIP() << "cupsd is not installed: no private CUPS scheduler for the submit test";
-    PrivateScheduler scheduler;
-    std::string error;
-    ASSERT_TRUE(scheduler.start(error)) << error;
-
+TEST_F(CupsSubmit, JobCarriesNamePasscodeAccountingAndSides) {
     std::string out;
     int job = submitSample(scheduler.queue(), "SecureAccounted.ticket.plist", "print.txt", "--lp", out);
     ASSERT_GT(job, 0) << out;
@@ -170,39 +173,20 @@ TEST(CupsSubmit, JobCarriesNamePasscodeAccountingAndSides) {
 
     auto response = jobAttributes(job);
     ASSERT_TRUE(response) << cupsLastErrorString();
-    EXPECT_EQ(stringAttribute(response.get(), "job-name"), "Quarterly Report");
-    EXPECT_EQ(stringAttribute(response.get(), "job-account-id"), "4711");
-    EXPECT_EQ(stringAttribute(response.get(), "job-accounting-user-id"), "ann");
-    EXPECT_EQ(stringAttribute(response.get(), "sides"), "two-sided-short-edge");
-    EXPECT_EQ(stringAttribute(response.get(), "Duplex"), "DuplexTumble");
+    EXPECT_EQ(attributeText(response.get(), "job-name"), "Quarterly Report");
+    EXPECT_EQ(attributeText(response.get(), "job-account-id"), "4711");
+    EXPECT_EQ(attributeText(response.get(), "job-accounting-user-id"), "ann");
+    EXPECT_EQ(attributeText(response.get(), "sides"), "two-sided-short-edge");
+    EXPECT_EQ(attributeText(response.get(), "Duplex"), "DuplexTumble");
     if (const char* dir = std::getenv("ARD_CUPSD_DIR")) {
         std::string log = readFile(std::string(dir) + "/log/error_log");
         if (!log.empty()) EXPECT_NE(log.find("job-password octetString '424242'"), std::string::npos);
     }
 }
 
-namespace {
-
-// An attribute of any type as IPP writes it ("1-2,4-4", "landscape").
-std::string attributeText(ipp_t* response, const char* name) {
-    ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO);
-    if (!a) return "<absent>";
-    char buffer[256];
-    ippAttributeString(a, buffer, sizeof buffer);
-    return buffer;
-}
-
-}  // namespace
-
 // What the dialog's own panes chose reaches the job: copies, collate, output order, the
 // page list, odd or even pages, the orientation and a Paper choice.
-TEST(CupsSubmit, StandardPanesReachTheJob) {
-    if (!std::getenv("CUPS_SERVER") && !cupsdInstalled())
-        GTEST_SKIP() << "cupsd is not installed: no private CUPS scheduler for the submit test";
-    PrivateScheduler scheduler;
-    std::string error;
-    ASSERT_TRUE(scheduler.start(error)) << error;
-
+TEST_F(CupsSubmit, StandardPanesReachTheJob) {
     std::string out;
     int job = submitSample(scheduler.queue(), "RoundTrip.ticket.plist", "submit-standard-panes.txt", "", out);
     ASSERT_GT(job, 0) << out;
@@ -217,13 +201,7 @@ TEST(CupsSubmit, StandardPanesReachTheJob) {
 
 // A queue's defaults (lpadmin -o) and the person's own (lpoptions) are the ticket's PPD
 // choices before any pane reads them, and the job carries them.
-TEST(CupsSubmit, QueueAndPersonalDefaultsAreTheStartingPoint) {
-    if (!std::getenv("CUPS_SERVER") && !cupsdInstalled())
-        GTEST_SKIP() << "cupsd is not installed: no private CUPS scheduler for the queue-defaults test";
-    PrivateScheduler scheduler;
-    std::string error;
-    ASSERT_TRUE(scheduler.start(error)) << error;
-
+TEST_F(CupsSubmit, QueueAndPersonalDefaultsAreTheStartingPoint) {
     const std::string queue = "ArdentaQueueDefaults";
     int status = 0;
     std::string out = run("lpadmin -p " + queue + " -E -v file:///dev/null -P " + kSource +
