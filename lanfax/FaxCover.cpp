@@ -86,34 +86,11 @@ void DrawFaxCover(graphics::DataConsumer& sink, const graphics::RectF& pageRect,
     pdf.finish();
 }
 
-FaxCoverPreview::FaxCoverPreview() {
-    if (CreateMemoryConsumer(32768, &consumer_) != 0) return;
-    reader_ = MemoryProviderFor(consumer_);
-    sink_ = std::make_unique<graphics::DataConsumer>(&consumer_, kMemoryConsumerCallbacks);
-    source_ = std::make_unique<graphics::DataProvider>(&reader_, kMemoryProviderCallbacks);
-}
-
 bool FaxCoverPreview::render(double pageWidth, double pageHeight, const FaxCoverParts& parts) {
-    document_.reset();
-    bytes_.reset();
-    if (!sink_) return false;
-    MemoryConsumerRestart(&consumer_, &reader_);
-    DrawFaxCover(*sink_, graphics::RectF{0, 0, pageWidth, pageHeight}, parts);
-    auto bytes = source_->readAll();
-    bytes_ = std::make_shared<const std::vector<std::uint8_t>>(bytes);
-    document_ = graphics::PdfDocument::create(std::move(bytes));
-    if (!document_) bytes_.reset();
-    return document_ != nullptr;
-}
-
-void FaxCoverPreview::drawInto(ui::Control* control) const {
-    if (!control) return;
-    control->eraseDrawing();
-    cairo_t* cr = control->drawingContext();
-    if (!cr || !document_) return;
-    const auto frame = control->frame();
-    graphics::drawPageFitted(cr, *document_, graphics::RectF{0, 0, double(frame.width()), double(frame.height())}, 1);
-    control->recordDrawnDocument(bytes_);
+    return preview_.renderDocument([&](graphics::DataConsumer& sink) {
+        DrawFaxCover(sink, graphics::RectF{0, 0, pageWidth, pageHeight}, parts);
+        return true;
+    });
 }
 
 }  // namespace ard

@@ -9,6 +9,7 @@
 #include "platform/graphics/Pdf.h"
 #include "watermark/WatermarkData.h"
 #include "watermark/WatermarkDrawing.h"
+#include "watermark/WatermarkPreview.h"
 
 namespace ard {
 namespace ui {
@@ -38,25 +39,17 @@ void DrawFaxCover(graphics::DataConsumer& sink, const graphics::RectF& pageRect,
 void RenderWrappingText(cairo_t* cr, const std::string& text, const graphics::TextStyle& style,
                         const graphics::RectF& rect, std::int32_t& penX, std::int32_t& penY, double lineWidth);
 
-// A cover sheet preview: the page rendered into an in-memory document (32768 bytes to
-// start), read back and drawn fitted into a control, outlined.
+// A cover sheet preview: the page rendered into the preview buffer and drawn fitted into a
+// control, outlined.
 class FaxCoverPreview {
 public:
-    FaxCoverPreview();
-    FaxCoverPreview(const FaxCoverPreview&) = delete;
-    FaxCoverPreview& operator=(const FaxCoverPreview&) = delete;
     // False (and an empty preview) when the page could not be written or read back.
     bool render(double pageWidth, double pageHeight, const FaxCoverParts& parts);
-    void drawInto(ui::Control* control) const;
-    const graphics::PdfDocument* document() const { return document_.get(); }
+    void drawInto(ui::Control* control) const { preview_.drawInto(control, 1); }
+    const graphics::PdfDocument* document() const { return preview_.document(); }
 
 private:
-    MemoryConsumer consumer_;
-    MemoryConsumer reader_;
-    std::unique_ptr<graphics::DataConsumer> sink_;
-    std::unique_ptr<graphics::DataProvider> source_;
-    std::unique_ptr<graphics::PdfDocument> document_;
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+    WatermarkPreview preview_;
 };
 
 }  // namespace ard

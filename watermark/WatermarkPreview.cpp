@@ -18,21 +18,29 @@ WatermarkPreview::WatermarkPreview() {
 
 bool WatermarkPreview::render(double pageWidth, double pageHeight, WatermarkData& record, double alpha,
                               std::string_view storeFile) {
-    document_.reset();
-    bytes_.reset();
-    if (!sink_ || !(pageWidth > 0) || !(pageHeight > 0) || !std::isfinite(pageWidth) || !std::isfinite(pageHeight))
+    if (!(pageWidth > 0) || !(pageHeight > 0) || !std::isfinite(pageWidth) || !std::isfinite(pageHeight)) {
+        document_.reset();
+        bytes_.reset();
         return false;
-    MemoryConsumerRestart(&consumer_, &reader_);
-    {
-        graphics::PdfContext pdf(*sink_);
+    }
+    return renderDocument([&](graphics::DataConsumer& sink) {
+        graphics::PdfContext pdf(sink);
         cairo_t* cr = pdf.beginPage(pageWidth, pageHeight);
         if (!cr) return false;
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         graphics::setGlobalAlpha(cr, alpha);
         DrawWatermark(cr, graphics::RectF{0, 0, pageWidth, pageHeight}, record, storeFile);
-        if (!pdf.finish()) return false;
-    }
+        return pdf.finish();
+    });
+}
+
+bool WatermarkPreview::renderDocument(const std::function<bool(graphics::DataConsumer&)>& write) {
+    document_.reset();
+    bytes_.reset();
+    if (!sink_) return false;
+    MemoryConsumerRestart(&consumer_, &reader_);
+    if (!write(*sink_)) return false;
     auto bytes = source_->readAll();
     bytes_ = std::make_shared<const std::vector<std::uint8_t>>(bytes);
     document_ = graphics::PdfDocument::create(std::move(bytes));

@@ -2,6 +2,7 @@
 // (the MemoryConsumer buffer) and draws page 1 of it fitted into a control. The panel,
 // the watermark editor and the fax cover sheet each keep one.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -26,6 +27,9 @@ public:
     // document could not be written or read back.
     bool render(double pageWidth, double pageHeight, WatermarkData& record, double alpha,
                 std::string_view storeFile = {});
+    // Any one-page document written into the buffer by write (false when it failed), read
+    // back for drawing; the fax cover sheet renders through this.
+    bool renderDocument(const std::function<bool(graphics::DataConsumer&)>& write);
     // The last rendering's document, or nullptr.
     const graphics::PdfDocument* document() const { return document_.get(); }
     // Erases control and draws page 1 fitted into its whole area with the page's edge
