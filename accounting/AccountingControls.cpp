@@ -153,21 +153,14 @@ void UpdateAccountingControls(AccountingContext& context) {
     if (s.system != kSystemNone) {
         setValue(context.control(kPromptRadio), s.prompt ? 1 : 0);
         setValue(context.control(kDefaultCodesRadio), s.prompt ? 0 : 1);
-        if (s.prompt) {
-            setValue(context.control(kMaskUserCheckBox), s.maskUserID ? 1 : 0);
-            setValue(context.control(kMaskAccountCheckBox), s.maskAccountID ? 1 : 0);
-            for (CodeField f : {kUserID, kUserPasscode, kAccountID}) setText(context.codeField(f), "");
-        } else {
-            setValue(context.control(kMaskUserCheckBox), 0);
-            setValue(context.control(kMaskAccountCheckBox), 0);
-            for (const auto& info : kCodeFields) {
-                if (SystemUsesCode(s.system, info.field)) {
-                    setText(context.codeField(info.field), s.codes[info.field]);
-                    context.states[info.field] = stateOfText(s.codes[info.field]);
-                } else {
-                    setText(context.codeField(info.field), "");
-                }
-            }
+        // Controls that the other radio button (or the system) disables keep showing their
+        // values, dimmed: the masks while default codes are used, the default codes while
+        // prompting and the codes this system does not send.
+        setValue(context.control(kMaskUserCheckBox), s.maskUserID ? 1 : 0);
+        setValue(context.control(kMaskAccountCheckBox), s.maskAccountID ? 1 : 0);
+        for (const auto& info : kCodeFields) {
+            setText(context.codeField(info.field), s.codes[info.field]);
+            context.states[info.field] = stateOfText(s.codes[info.field]);
         }
     }
     UpdateAccountingEnabling(context);

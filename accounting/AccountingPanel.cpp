@@ -175,6 +175,42 @@ OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize) 
 
 OSStatus GetSummaryText(PDEContext context, PDEStringArrayRef titles, PDEStringArrayRef summaries) {
     if (OSStatus hook = TarvoPDEGetSummaryText(context, titles, summaries); hook != noErr) return hook;
+    auto* ctx = asContext(context);
+    if (!ctx) return kPMInvalidPDEContext;
+    if (!ctx->bundle || !titles || !summaries) return noErr;
+    // The settings in the panel's own words, the codes as typed (a code that is not ASCII
+    // too, which Print refuses), passcodes masked.
+    const Bundle& b = *ctx->bundle;
+    auto label = [&](const char* key) {
+        std::string text = b.localizedString(key);
+        if (!text.empty() && text.back() == ':') text.pop_back();
+        return text;
+    };
+    auto add = [&](std::string title, std::string text) {
+        plugin::fromC(titles)->items.push_back(std::move(title));
+        plugin::fromC(summaries)->items.push_back(std::move(text));
+    };
+    const AccountingSettings& s = ctx->settings;
+    std::string system;
+    for (const auto& row : AccountingSystemMap)
+        if (row.key && row.value == s.system) system = b.localizedString(row.key);
+    if (s.system == kSystemNone || system.empty()) {
+        add(label("Accounting System"), system.empty() ? std::to_string(s.system) : system);
+        return noErr;
+    }
+    if (s.prompt) {
+        add(label("Accounting System"), system + " (" + label("Prompt for Every Job") + ")");
+        return noErr;
+    }
+    add(label("Accounting System"), system);
+    static constexpr const char* kLabels[kCodeFieldCount] = {"Default User ID:", "Passcode:", "Default Account ID:",
+                                                             "Default Billing ID:", "Passcode:"};
+    for (const auto& info : kCodeFields) {
+        if (!SystemUsesCode(s.system, info.field)) continue;
+        const std::string& code = s.codes[info.field];
+        if (info.passcode && code.empty()) continue;
+        add(label(kLabels[info.field]), info.passcode ? std::string("********") : code);
+    }
     return noErr;
 }
 

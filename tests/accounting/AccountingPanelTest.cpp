@@ -18,6 +18,7 @@ constexpr const char* kUP = "com.tarvo.Act.UP";
 constexpr const char* kAID = "com.tarvo.Act.AID";
 constexpr const char* kBC = "com.tarvo.Act.BC";
 constexpr const char* kBP = "com.tarvo.Act.BP";
+constexpr std::int32_t kSystemBillingOnlyValue = 7;
 
 class AccountingPanel : public AccountingHost {
 protected:
@@ -145,8 +146,9 @@ TEST_F(AccountingPanel, SwitchingToBillingOnlyRemovesUserAndAccountItems) {
 
     driver.chooseByValue(tpde(201), 7).type(tpde(408), "B-100").type(tpde(410), "secret12");
     play();
+    // The unused field is dimmed with its value; the ticket loses the item.
     EXPECT_FALSE(control(402)->isEffectivelyEnabled());
-    EXPECT_EQ(control(402)->text(), "");
+    EXPECT_EQ(control(402)->text(), "alice");
     ASSERT_EQ(sync(false), noErr);
     EXPECT_EQ(number(kOn), 7);
     for (const char* key : {kUID, kUP, kAID}) EXPECT_FALSE(ticket->contains(key)) << key;
@@ -233,6 +235,62 @@ TEST_F(AccountingPanel, CodeThatIsNotAsciiIsRefusedNotAltered) {
     // Neither the altered code nor the stale one reaches the ticket.
     ASSERT_EQ(sync(false), noErr);
     EXPECT_FALSE(ticket->contains(kUID));
+}
+
+// Fields and check boxes that the radio buttons disable keep showing their values.
+TEST_F(AccountingPanel, DisabledControlsKeepShowingTheirValues) {
+    preset(kOn, 8);
+    preset(kPrm, 0);
+    preset(kCU, 1);
+    preset(kCA, 0);
+    preset(kAID, std::string("A-7"));
+    preset(kBC, std::string("B-9"));
+    initializeAndOpen();
+    EXPECT_FALSE(control(301)->isEffectivelyEnabled());
+    EXPECT_EQ(control(301)->value(), 1);
+    EXPECT_EQ(control(302)->value(), 0);
+    driver.click(tpde(300));
+    play();
+    EXPECT_FALSE(control(406)->isEffectivelyEnabled());
+    EXPECT_EQ(control(402)->text(), kTestConsoleUser);
+    EXPECT_EQ(control(406)->text(), "A-7");
+    EXPECT_EQ(control(408)->text(), "B-9");
+    driver.click(tpde(302)).click(tpde(400));
+    play();
+    EXPECT_EQ(control(302)->value(), 1);
+    EXPECT_FALSE(control(302)->isEffectivelyEnabled());
+    // A system that does not send a code still shows it in its dimmed field.
+    driver.chooseByValue(tpde(201), kSystemBillingOnlyValue);
+    play();
+    EXPECT_FALSE(control(406)->isEffectivelyEnabled());
+    EXPECT_EQ(control(406)->text(), "A-7");
+    ASSERT_EQ(sync(false), noErr);
+    EXPECT_FALSE(ticket->contains(kAID));
+    EXPECT_EQ(number(kCA), 1);
+}
+
+// The summary gives the settings in the panel's words, codes as typed (one that is not
+// ASCII too), passcodes masked.
+TEST_F(AccountingPanel, SummaryShowsTheCodesAsTypedAndMasksPasscodes) {
+    preset(kOn, 8);
+    preset(kPrm, 0);
+    initializeAndOpen();
+    driver.clear(tpde(402)).type(tpde(402), "bob").type(tpde(404), "pw1234").type(tpde(406), "K\xC3\xB6ln-3")
+        .type(tpde(408), "B-1");
+    play();
+    plugin::StringArray titles, texts;
+    ASSERT_EQ(ops->GetSummaryText(context, plugin::toC(&titles), plugin::toC(&texts)), noErr);
+    auto strip = [](std::string t) { return t.back() == ':' ? t.substr(0, t.size() - 1) : t; };
+    EXPECT_EQ(titles.items, (std::vector<std::string>{strip(text("Accounting System")), strip(text("Default User ID:")),
+                                                      strip(text("Passcode:")), strip(text("Default Account ID:")),
+                                                      strip(text("Default Billing ID:"))}));
+    EXPECT_EQ(texts.items, (std::vector<std::string>{text("Send All"), "bob", "********", "K\xC3\xB6ln-3", "B-1"}));
+    driver.click(tpde(300));
+    play();
+    titles.items.clear();
+    texts.items.clear();
+    ASSERT_EQ(ops->GetSummaryText(context, plugin::toC(&titles), plugin::toC(&texts)), noErr);
+    EXPECT_EQ(texts.items, (std::vector<std::string>{text("Send All") + " (" + text("Prompt for Every Job") + ")"}));
 }
 
 TEST_F(AccountingPanel, ReadingDefaultCodes) {

@@ -2,15 +2,28 @@
 // masked) and the protocol the panes drive.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
 #include "host/Extension.h"
 #include "host/PrintDialog.h"
 #include "host/PrinterDescription.h"
 #include "host/SessionSetup.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/print/TicketFile.h"
+#include "platform/core/Bundle.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
+#include "tests/support/TempFolder.h"
 
 using namespace ard;
 using namespace ard::host;
@@ -43,6 +56,8 @@ TEST(PrintDialog, SummaryShowsChoicesAndItemsWithSecretsMasked) {
         EXPECT_NE(summary.find("Copies & Pages\n  Copies: 2\n"), std::string::npos) << summary;
         EXPECT_NE(summary.find("Printer Options\n  Folding: Bi-Fold\n"), std::string::npos) << summary;
         EXPECT_NE(summary.find("  Page Size: US Letter\n"), std::string::npos) << summary;
+        // The extensions' own lines under their titles.
+        EXPECT_NE(summary.find("\n" + extensions[1]->title() + "\n  Accounting System: "), std::string::npos) << summary;
         for (const char* internal : {"com.apple.print", "com.tarvo", "ClientInformation", "TRFold", "s3cret", "9876"})
             EXPECT_EQ(summary.find(internal), std::string::npos) << internal << " in\n" << summary;
         // The details: keys and items, secrets masked even there.
@@ -77,6 +92,16 @@ TEST(PrintDialog, SummaryShowsChoicesAndItemsWithSecretsMasked) {
 
 namespace {
 
+// Trellan and Accounting through the real plug-in loader.
+void loadBundles(std::vector<std::unique_ptr<Extension>>& out) {
+    for (const char* name : {"Trellan", "Accounting"}) {
+        std::string error;
+        auto e = Extension::load(std::string(ARD_BUNDLE_DIR) + "/" + name + ".plugin", nullptr, error);
+        ASSERT_TRUE(e) << error;
+        out.push_back(std::move(e));
+    }
+}
+
 // Each text of the window's controls that does not fit its frame in the front end's font:
 // one-line titles and texts by width, static texts wrapped at their width by height
 // (descenders included in the font's line height). Pop-ups are measured with every item.
@@ -102,6 +127,12 @@ void collectClipped(const ui::Control& c, const std::string& pane, std::vector<s
             if (int need = graphics::measureText(child->title(), px).width + 22; need > f.width())
                 report(child->title(), "title", need, f.width());
             break;
+        case ui::ControlKind::PushButton:
+            // The button's bevel and padding take 12 pixels.
+            if (!child->title().empty())
+                if (int need = graphics::measureText(child->title(), px).width + 12; need > f.width())
+                    report(child->title(), "title", need, f.width());
+            break;
         case ui::ControlKind::PopupButton:
             // The button's margins and arrow take 40 pixels.
             if (child->menu())
@@ -125,11 +156,8 @@ TEST(PrintDialog, PanesTakeThePaneAreaAndTheirTextsFit) {
     ASSERT_TRUE(printer) << error;
     auto session = makeSession(*printer, "Ardenta7110", Orientation::Portrait, nullptr);
     std::vector<std::unique_ptr<Extension>> extensions;
-    for (const char* name : {"Trellan", "Accounting"}) {
-        auto e = Extension::load(std::string(ARD_BUNDLE_DIR) + "/" + name + ".plugin", nullptr, error);
-        ASSERT_TRUE(e) << error;
-        extensions.push_back(std::move(e));
-    }
+    loadBundles(extensions);
+    ASSERT_EQ(extensions.size(), 2u);
     {
         PrintDialog dialog(*session, *printer, extensions);
         ASSERT_TRUE(dialog.open("Copies & Pages", error)) << error;
@@ -148,4 +176,256 @@ TEST(PrintDialog, PanesTakeThePaneAreaAndTheirTextsFit) {
         dialog.finish();
     }
     extensions.clear();
+}
+
+namespace {
+
+// A person who opens everything: each modal window is measured when its loop starts, the
+// buttons in it (not its OK, Cancel and help buttons) are pressed so that the windows they
+// open are measured too, and then it is cancelled. Alerts are answered with their cancel
+// button and kept.
+class WalkingDriver final : public ui::Driver {
+public:
+    std::function<void(ui::Window&, const std::string&)> measure;
+    std::set<std::string> reached;  // "File.xml:Window"
+    std::vector<ui::AlertRequest> alerts;
+
+    static std::string nameOf(const ui::Window& w) {
+        return std::filesystem::path(w.interfaceFile()).filename().string() + ":" + w.name();
+    }
+
+    OSStatus runModal(ui::Window& w) override {
+        const std::string name = nameOf(w);
+        measure(w, name);
+        if (reached.insert(name).second && depth_ < 4) {
+            ++depth_;
+            pressButtons(w, w.root(), [&] { measure(w, name); }, true);
+            // Then the buttons of every tab.
+            std::vector<ui::ControlID> tabs;
+            std::function<void(const ui::Control&)> gather = [&](const ui::Control& c) {
+                for (const auto& child : c.children()) {
+                    if (child->kind() == ui::ControlKind::TabControl) tabs.push_back(child->id());
+                    gather(*child);
+                }
+            };
+            gather(w.root());
+            for (const auto& id : tabs)
+                for (int tab = 1; ui::Control* c = w.findControl(id); ++tab) {
+                    if (tab > c->maximum() || ui::selectTab(*c, tab) == ui::errControlHiddenOrDisabled) break;
+                    measure(w, name);
+                    pressButtons(w, *c, [&] { measure(w, name); }, true);
+                }
+            --depth_;
+        }
+        auto& app = ui::Application::shared();
+        for (ui::Control* close : {w.cancelButton(), w.defaultButton()})
+            if (app.contains(&w) && !w.quitRequested() && close) ui::clickControl(*close);
+        if (app.contains(&w) && !w.quitRequested()) ui::requestWindowClose(w);
+        if (app.contains(&w) && !w.quitRequested()) app.quitModalLoop(w);
+        return noErr;
+    }
+    void quitModal(ui::Window&) override {}
+    int alert(const ui::AlertRequest& r) override {
+        alerts.push_back(r);
+        return r.cancelButton >= 0 ? r.cancelButton : r.defaultButton;
+    }
+    void beep() override {}
+    OSStatus openHelp(const std::string&, const std::string&, const std::string&) override { return noErr; }
+    OSStatus chooseFile(const std::vector<std::string>&, std::string&) override { return userCanceledErr; }
+    bool pickColor(const std::string&, ui::RGBColor&) override { return false; }
+    ui::TimerID startTimer(std::chrono::milliseconds, ui::TimerCallback) override { return ++timers_; }
+    void stopTimer(ui::TimerID) override {}
+
+    // Presses every enabled push and bevel button under root (and, with items, chooses each
+    // item of its pop-ups and button menus, putting the pop-up back afterwards), calling
+    // after() after each. Controls are looked up again by ID, since a press may rebuild them.
+    void pressButtons(ui::Window& w, ui::Control& root, const std::function<void()>& after, bool items = false) {
+        std::vector<ui::ControlID> ids;
+        std::function<void(const ui::Control&)> gather = [&](const ui::Control& c) {
+            for (const auto& child : c.children()) {
+                const auto k = child->kind();
+                if ((k == ui::ControlKind::PushButton || k == ui::ControlKind::BevelButton ||
+                     (items && k == ui::ControlKind::PopupButton)) &&
+                    child.get() != w.defaultButton() && child.get() != w.cancelButton() && child->title() != "?" &&
+                    child->command() != FourCC("Thlp"))
+                    ids.push_back(child->id());
+                gather(*child);
+            }
+        };
+        gather(root);
+        auto& app = ui::Application::shared();
+        for (const auto& id : ids) {
+            ui::Control* c = w.findControlPreferVisible(id);
+            if (!app.contains(&w) || w.quitRequested() || !c || !c->isEffectivelyVisible() || !c->isEffectivelyEnabled())
+                continue;
+            if (items && c->menu() && c->menu()->count() > 0) {
+                const std::int32_t before = c->value();
+                ui::MenuRef menu = c->menu();
+                for (int i = 1; i <= menu->count(); ++i) {
+                    if (!(c = w.findControlPreferVisible(id)) || c->menu() != menu) break;
+                    if (ui::MenuRef sub = menu->item(i)->submenu) {
+                        for (int j = 1; j <= sub->count(); ++j)
+                            if ((c = w.findControlPreferVisible(id)) && ui::chooseMenuItem(*c, j, sub.get()) != paramErr)
+                                after();
+                    } else if (ui::chooseMenuItem(*c, i) != paramErr) {
+                        after();
+                    }
+                }
+                if ((c = w.findControlPreferVisible(id)) && c->kind() == ui::ControlKind::PopupButton &&
+                    c->value() != before && before >= 1)
+                    ui::chooseMenuItem(*c, before);
+            } else if (c->kind() != ui::ControlKind::PopupButton) {
+                ui::clickControl(*c);
+                after();
+            }
+        }
+    }
+
+private:
+    int depth_ = 0;
+    ui::TimerID timers_ = 0;
+};
+
+// A window of an interface file built as it is and measured with the texts its keys name in
+// the bundle's table (for windows the walk cannot open).
+void collectClippedFromFile(const Bundle& bundle, const std::string& file, const std::string& window,
+                            std::vector<std::string>& clipped) {
+    ui::InterfaceFileRef f;
+    ASSERT_EQ(ui::InterfaceFile::open(bundle, file, f), noErr) << file;
+    std::unique_ptr<ui::Window> w;
+    ASSERT_EQ(f->buildWindow(window, w), noErr) << file << ":" << window;
+    auto localize = [&](const std::string& key) {
+        for (const auto& table : std::filesystem::directory_iterator(bundle.resourcesPath() + "/en.lproj"))
+            if (table.path().extension() == ".strings")
+                if (std::string text = bundle.localizedString(key, table.path().stem().string()); text != kStringNotFound)
+                    return text;
+        return key;
+    };
+    std::function<void(ui::Control&)> walk = [&](ui::Control& c) {
+        for (const auto& child : c.children()) {
+            if (!child->title().empty()) child->setTitle(localize(child->title()));
+            if (!child->text().empty()) child->setText(localize(child->text()));
+            if (child->menu())
+                for (int i = 1; i <= child->menu()->count(); ++i)
+                    child->menu()->setItemTitle(i, localize(child->menu()->item(i)->title));
+            walk(*child);
+        }
+    };
+    walk(w->root());
+    collectClipped(w->root(), file + ".xml:" + window + " (as in the file)", clipped);
+}
+
+}  // namespace
+
+// Every panel of both bundles and every dialog of their interface files, opened as a person
+// would open them (each button pressed, each pop-up item chosen), shows its texts whole.
+TEST(PrintDialog, EveryPanelAndDialogShowsItsTextsWhole) {
+    test::UniqueFolder home;
+    for (const char* v : {"ARD_USER_PREFERENCES_DIR", "ARD_APPLICATION_SUPPORT_DIR", "ARD_USER_DATA_DIR"})
+    {
+        std::filesystem::create_directories(home.path() + "/" + v + "/Tarvo");
+        ::setenv(v, (home.path() + "/" + v).c_str(), 1);
+    }
+    // The sample printer with the booklet maker and the fax card installed, so that their
+    // dialogs can be opened.
+    const std::string ppd = home.path() + "/Ardenta7110.ppd";
+    {
+        std::ifstream in(ARD_SOURCE_DIR "/examples/ppd/Ardenta7110.ppd");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        for (auto [from, to] : {std::pair{"*DefaultTRFinisher: SBClass\n", "*DefaultTRFinisher: SBClassBooklet\n"},
+                                std::pair{"*DefaultTRFax: False", "*DefaultTRFax: True"}}) {
+            auto at = s.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            s.replace(at, std::strlen(from), to);
+        }
+        std::ofstream(ppd) << s;
+    }
+    std::string error;
+    auto printer = readPrinterDescription(ppd, error);
+    ASSERT_TRUE(printer) << error;
+    auto session = makeSession(*printer, "Ardenta7110", Orientation::Portrait, nullptr);
+    std::vector<std::unique_ptr<Extension>> extensions;
+    loadBundles(extensions);
+    ASSERT_EQ(extensions.size(), 2u);
+    auto& app = ui::Application::shared();
+    WalkingDriver walker;
+    std::set<std::string> clipped;
+    walker.measure = [&](ui::Window& w, const std::string& name) {
+        std::vector<std::string> found;
+        collectClipped(w.root(), name, found);
+        clipped.insert(found.begin(), found.end());
+    };
+    ui::Driver* previous = &app.driver();
+    app.setDriver(&walker);
+    {
+        PrintDialog dialog(*session, *printer, extensions);
+        ASSERT_TRUE(dialog.open(extensions[0]->title(), error)) << error;
+        ui::Window& window = dialog.window();
+        ui::Control* pane = window.findControl({kDialogSignature, kExtensionPaneBase + 1});
+        ui::Control* selector = window.findControlPreferVisible({FourCC("Tshl"), 16});
+        ASSERT_TRUE(pane && selector && selector->menu());
+        auto measurePane = [&](const std::string& title) {
+            std::vector<std::string> found;
+            collectClipped(*pane, title, found);
+            clipped.insert(found.begin(), found.end());
+        };
+        for (int panel = 1; panel <= selector->menu()->count(); ++panel) {
+            OSStatus chosen = ui::chooseMenuItem(*selector, panel);
+            ASSERT_TRUE(chosen == noErr || chosen == eventNotHandledErr) << chosen;
+            const std::string title = selector->menu()->item(panel)->title;
+            measurePane(title);
+            // The selector itself is left alone: the walk stays in the panel.
+            selector->setEnabled(false);
+            walker.pressButtons(window, *pane, [&] { measurePane(title); }, true);
+            selector->setEnabled(true);
+        }
+        ASSERT_TRUE(dialog.choosePane(extensions[1]->title(), error)) << error;
+        ui::Control* accounting = window.findControl({kDialogSignature, kExtensionPaneBase + 2});
+        auto measureAccounting = [&] {
+            std::vector<std::string> found;
+            collectClipped(*accounting, extensions[1]->title(), found);
+            clipped.insert(found.begin(), found.end());
+        };
+        walker.pressButtons(window, *accounting, measureAccounting, true);
+        // Each system's prompt, which opens at Print (cancelled, so the job is refused).
+        ui::Control* systems = window.findControlPreferVisible({FourCC("TPDE"), 201});
+        ASSERT_TRUE(systems && systems->menu());
+        for (int system = 1; system <= systems->menu()->count(); ++system) {
+            ui::chooseMenuItem(*systems, system);
+            if (ui::Control* prompt = window.findControlPreferVisible({FourCC("TPDE"), 300}); prompt && prompt->isEffectivelyEnabled()) {
+                ui::clickControl(*prompt);
+                measureAccounting();
+                ui::sendCommandToWindow(window, FourCC("ok  "));
+            }
+        }
+        EXPECT_EQ(dialog.result(), PrintDialog::Result::Open);
+        dialog.cancel();
+        dialog.finish();
+    }
+    app.setDriver(previous);
+    extensions.clear();
+
+    // The panels were measured in the dialog; the windows no press reaches are measured as
+    // their files build them.
+    for (const char* panel : {"AccountingGR.xml:Panel", "AdvancedPanel.xml:Advanced", "BookletWatermarkPanel.xml:Panel",
+                              "ImageOptionsPanel.xml:ImageOptionsPanel", "JobNotes.xml:JobNotesEnhanced",
+                              "Paper_Output.xml:Panel", "SpecialPages.xml:SpecialPages", "Trellan.xml:Window"})
+        walker.reached.insert(panel);
+    std::vector<std::string> fromFiles;
+    for (const char* bundleName : {"Trellan", "Accounting"}) {
+        auto bundle = Bundle::open(std::string(ARD_BUNDLE_DIR) + "/" + bundleName + ".plugin");
+        ASSERT_TRUE(bundle) << bundleName;
+        for (const auto& entry : std::filesystem::directory_iterator(bundle->resourcesPath() + "/en.lproj")) {
+            if (entry.path().extension() != ".xml") continue;
+            const std::string file = entry.path().stem().string();
+            ui::InterfaceFileRef f;
+            ASSERT_EQ(ui::InterfaceFile::open(*bundle, file, f), noErr) << file;
+            for (const auto& name : f->windowNames())
+                if (!walker.reached.count(file + ".xml:" + name)) collectClippedFromFile(*bundle, file, name, fromFiles);
+        }
+    }
+    clipped.insert(fromFiles.begin(), fromFiles.end());
+    for (const auto& c : clipped) ADD_FAILURE() << c;
 }
