@@ -249,7 +249,9 @@ OSStatus RunModalCoversDialog(const Bundle* bundle, DialogMode mode, const Stock
                            std::pair{"Job Settings Label", kJobSettingsLabel}})
         SetLocalizedStaticText(bundle, key, d.control(id));
     for (auto [key, id] : {std::pair{"OK Command", kCoversOKButton}, std::pair{"Cancel Command", kCoversCancelButton},
-                           std::pair{"Defaults", kCoversDefaultsButton}})
+                           std::pair{"Defaults", kCoversDefaultsButton},
+                           std::pair{"Paper Menu Title", kFrontPaperButton},
+                           std::pair{"Paper Menu Title", kBackPaperButton}})
         SetLocalizedControlTitle(bundle, key, d.control(id));
 
     d.optionPopup = d.control(kCoverOptionPopup);

@@ -176,6 +176,50 @@ TEST_F(SpecialPagesPanel, UndoGivesBackEveryKindOfEdit) {
     }
 }
 
+// Opened from this panel the covers dialog has no Paper/Output record: "Printed" stands
+// for both sides of a two-sided job and for the front side otherwise.
+TEST_F(SpecialPagesPanel, CoversDialogPrintsBySidesOfTheJob) {
+    struct Case {
+        std::optional<std::int32_t> duplexing;
+        std::int32_t printed;
+        const char* picture;
+    };
+    const Case cases[] = {{std::nullopt, 2, "SpclPgs_CoversPrinting-FrontSide.gif"},
+                          {1, 2, "SpclPgs_CoversPrinting-FrontSide.gif"},
+                          {2, 4, "SpclPgs_CoversPrinting-BothSides.gif"},
+                          {3, 4, "SpclPgs_CoversPrinting-BothSides.gif"}};
+    for (const Case& c : cases) {
+        const std::string name = c.duplexing ? std::to_string(*c.duplexing) : "none";
+        print::PMTicketReleaseItem(ticket(), kFront);
+        print::PMTicketReleaseItem(ticket(), "com.apple.print.PrintSettings.PMDuplexing");
+        if (c.duplexing) print::PMTicketSetSInt32(ticket(), "x", "com.apple.print.PrintSettings.PMDuplexing", *c.duplexing);
+        ASSERT_EQ(host->readTicket(), noErr);
+        driver().click(kAddCovers).chooseByValue(tpde(3001), 2).inspect([&] {
+            ui::Window* w = ui::Application::shared().frontWindow();
+            ASSERT_TRUE(w);
+            ui::Control* printing = w->findControl(tpde(3014));
+            ASSERT_TRUE(printing && printing->menu()) << name;
+            std::vector<std::pair<std::string, std::int32_t>> items;
+            for (int i = 1; i <= printing->menu()->count(); ++i)
+                items.emplace_back(printing->menu()->item(i)->title, printing->menu()->item(i)->value);
+            EXPECT_EQ(items, (std::vector<std::pair<std::string, std::int32_t>>{{"Printed", c.printed},
+                                                                               {"Blank or Preprinted", 1}}))
+                << name;
+            for (int id : {3011, 3021}) EXPECT_EQ(w->findControl(tpde(id))->title(), "Paper") << id;
+        });
+        driver().chooseByValue(tpde(3014), c.printed);
+        driver().inspect([&] { EXPECT_EQ(driver().lastDrawn(tpde(3015)), std::vector<std::string>{c.picture}) << name; });
+        driver().click(tpde(3041));
+        play();
+        ASSERT_FALSE(driver().failed()) << driver().failure();
+        DictionaryRef front;
+        ASSERT_EQ(print::PMTicketGetCFDictionary(ticket(), kFront, front), noErr) << name;
+        EXPECT_EQ(front->getInt64("SidesImaged"), std::optional<std::int64_t>(c.printed)) << name;
+        // The table names the printing only when the job says how many sides it has.
+        EXPECT_EQ(cell(1, "ATTR"), c.duplexing ? "Printed" : "") << name;
+    }
+}
+
 TEST_F(SpecialPagesPanel, NoAndCancelKeepTheEarlierLevel) {
     load(array({page({{"StartPage", 2}})}), nullptr);
     const std::string original = written();
