@@ -1,8 +1,12 @@
 #include "paperoutput/Finishing.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "common/ppd/InstalledFeatures.h"
+#include "common/ppd/PPDAccess.h"
+#include "common/ticket/PPDKeywordMap.h"
 #include "common/dialogs/Localization.h"
 #include "common/ticket/TicketAccess.h"
 #include "common/ticket/SettingMaps.h"
@@ -206,7 +210,90 @@ const char* WithPunch(std::int32_t punch, const char* p2, const char* p3, const 
     }
 }
 
+// The PPD keyword a finishing item writes; nullptr for the booklet item.
+const char* ItemKeyword(const FinishingItem& item) {
+    switch (item.group) {
+    case Group::Staple: return "StapleLocation";
+    case Group::Punch: return "TRPunch";
+    case Group::Fold: return "TRFold";
+    }
+    return nullptr;
+}
+
+bool InGroup(const ppd_group_t* group, const ppd_option_t* option) {
+    if (!group) return false;
+    for (int i = 0; i < group->num_options; ++i)
+        if (&group->options[i] == option) return true;
+    for (int i = 0; i < group->num_subgroups; ++i)
+        if (InGroup(&group->subgroups[i], option)) return true;
+    return false;
+}
+
+// Whether marking keyword=choice would conflict with an installable option as marked (the
+// marks of other options do not count: those are the person's to change). A choice the
+// PPD does not have counts as a conflict: the printer could not take it.
+bool ConflictsWithInstallableOptions(ppd_file_t* ppd, const char* keyword, const char* choice) {
+    if (!ppdFindChoice(ppdFindOption(ppd, keyword), choice)) return true;
+    cups_option_t* options = nullptr;
+    const int count = cupsGetConflicts(ppd, keyword, choice, &options);
+    const ppd_group_t* installable = PPDFindGroup(ppd, kInstallableOptionsGroup);
+    bool conflict = false;
+    for (int i = 0; i < count && !conflict; ++i) conflict = InGroup(installable, ppdFindOption(ppd, options[i].name));
+    cupsFreeOptions(count, options);
+    return conflict;
+}
+
+// Disables the conflicting items of one menu and enables the ones disabled so before that
+// no longer conflict and that rule allows.
+void ApplyConflictsToMenu(_PaperOutputContext& ctx, ppd_file_t* ppd, ui::Menu* menu, bool staplesClosed,
+                          std::vector<FourCC>& disabled) {
+    if (!menu) return;
+    for (int i = 1; i <= menu->count(); ++i) {
+        const ui::MenuItem& item = *menu->item(i);
+        const FinishingItem* row = item.separator ? nullptr : FindItem(item.command);
+        if (!row || row->ref == 1) continue;  // "none" items write no finishing
+        const char* choice = FinishingPPDChoice(ItemKeyword(*row), item.value, ctx.orientation);
+        if (!choice || ConflictsWithInstallableOptions(ppd, ItemKeyword(*row), choice)) {
+            if (item.enabled) menu->setItemEnabled(i, false);
+            disabled.push_back(item.command);
+        } else if (std::find(ctx.conflictingFinishing.begin(), ctx.conflictingFinishing.end(), item.command) !=
+                       ctx.conflictingFinishing.end() &&
+                   !(row->group == Group::Staple && staplesClosed)) {
+            menu->setItemEnabled(i, true);
+        }
+    }
+}
+
 }  // namespace
+
+const char* FinishingPPDChoice(const char* keyword, std::int32_t value, std::int32_t orientation) {
+    const bool landscape = orientation == 2 || orientation == 4;
+    const std::string_view k = keyword ? keyword : "";
+    if (k == "TRPunch" && value >= 3 && value <= 5) {
+        static constexpr const char* kPortrait[] = {"2HolePunch", "3HolePunch", "4HolePunch"};
+        static constexpr const char* kLandscape[] = {"2HolePunchLandscape", "3HolePunchLandscape",
+                                                     "4HolePunchLandscape"};
+        return (landscape ? kLandscape : kPortrait)[value - 3];
+    }
+    const char* choice = PPDChoiceForTicketValue(k, value);
+    if (k == "StapleLocation" && choice) {
+        const std::string_view c = choice;
+        if (c == "SinglePortrait" && landscape) return "SingleLandscape";
+        if (c == "DualLandscape" && !landscape) return "DualPortrait";
+    }
+    return choice;
+}
+
+void ApplyFinishingConflicts(_PaperOutputContext& ctx) {
+    ppd_file_t* ppd = PPDGetCurrent();
+    if (!ppd) return;
+    const bool staplesClosed = ctx.bookletLayout == kBookletOn || IsBookletFold(ctx.finishing.fold);
+    std::vector<FourCC> disabled;
+    ApplyConflictsToMenu(ctx, ppd, FinishingMenu(ctx), staplesClosed, disabled);
+    for (ui::Control* popup : {ctx.controls.staplingPopup, ctx.controls.holePunchPopup})
+        if (popup && popup->menu()) ApplyConflictsToMenu(ctx, ppd, popup->menu().get(), false, disabled);
+    ctx.conflictingFinishing = std::move(disabled);
+}
 
 std::int32_t StapleValue(const _PaperOutputContext& ctx) {
     const FinishingState& f = ctx.finishing;
@@ -319,6 +406,7 @@ void InitializeFinishingControls(_PaperOutputContext& ctx, const shell::PanelWin
             SetLocalizedStaticText(bundle, "Hole Punch:", window.control(kHolePunchLabel));
         }
     }
+    ApplyFinishingConflicts(ctx);
     MarkFinishingControls(ctx);
 }
 
@@ -380,6 +468,7 @@ OSStatus HandleFinishingCommand(_PaperOutputContext& ctx, ui::Event& event) {
     FinishingState& f = ctx.finishing;
     if (command == kBookletCommand) {
         RunBookletCommand(ctx);
+        ApplyFinishingConflicts(ctx);
         RefreshFinishingState(ctx);
         return noErr;
     }

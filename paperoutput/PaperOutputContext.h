@@ -135,6 +135,9 @@ struct _PaperOutputContext : shell::PanelContext {
     std::int32_t bookletSheetSize = kValueNotSet;
     DictionaryRef jobTypeDict = Dictionary::create();
     bool stapleSelected = false;
+    // Finishing item commands disabled because their PPD choice conflicts with the
+    // installable options (ApplyFinishingConflicts).
+    std::vector<FourCC> conflictingFinishing;
     // The two-sided value the person had chosen when booklet layout went on (the layout
     // forces two-sided printing); given back when it goes off. Per dialog.
     std::optional<std::int32_t> twoSidedBeforeBooklet;

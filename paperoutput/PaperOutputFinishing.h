@@ -39,4 +39,14 @@ OSStatus HandleFinishingCommand(_PaperOutputContext& ctx, ui::Event& event);
 // The image drawn into 114, 117 or 124; "" for none.
 const char* FinishingImage(const _PaperOutputContext& ctx, std::int32_t controlNumber);
 
+// The PPD choice the panel writes for a finishing value of "TRFold", "TRPunch" or
+// "StapleLocation" in an orientation (1-4): the punches and the single and dual staples
+// have portrait and landscape forms. nullptr when the keyword has no choice for it.
+const char* FinishingPPDChoice(const char* keyword, std::int32_t value, std::int32_t orientation);
+// After every read and every booklet dialog: a finishing item (menu or pop-up) whose PPD
+// choice in the record's orientation conflicts with the installable options as marked is
+// disabled; an item disabled so earlier is enabled again once it no longer conflicts
+// (staple items only while no booklet closes them).
+void ApplyFinishingConflicts(_PaperOutputContext& ctx);
+
 }  // namespace ard::paperoutput

@@ -50,8 +50,6 @@ constexpr const char* kClient = kClientSpecialPages;
 
 ui::ControlID tpde(std::int32_t n) { return ui::ControlID{FourCC("TPDE"), n}; }
 
-bool landscape(std::int32_t orientation) { return orientation == 2 || orientation == 4; }
-
 void setChoice(const print::TicketRef& ticket, const char* keyword, std::int32_t value) {
     if (const char* choice = PPDChoiceForTicketValue(keyword, value)) PPDSetCurrentChoice(ticket, keyword, choice);
 }
@@ -263,6 +261,7 @@ OSStatus readTicket(_PaperOutputContext& ctx, const print::TicketRef& ticket) {
 
     readFinishing(ctx, ticket);
     ApplyBookletLayoutToFinishingMenu(ctx, ticketBoolean(*ticket, kBookletLayoutKey));
+    ApplyFinishingConflicts(ctx);
     if (ctx.opened) MarkFinishingControls(ctx);
     ShowFinishingSummary(ctx);
     redraw(ctx.parentView);
@@ -322,22 +321,11 @@ void writeFinishing(_PaperOutputContext& ctx, const print::TicketRef& ticket) {
     setNumber(*ticket, kFinishingSlipSheetKey, f.slipSheet);
     setChoice(ticket, "TRFold", f.fold);
 
-    if (f.holePunch >= 3 && f.holePunch <= 5) {
-        static constexpr const char* kPortrait[] = {"2HolePunch", "3HolePunch", "4HolePunch"};
-        static constexpr const char* kLandscape[] = {"2HolePunchLandscape", "3HolePunchLandscape",
-                                                     "4HolePunchLandscape"};
-        PPDSetCurrentChoice(ticket, "TRPunch", (landscape(ctx.orientation) ? kLandscape : kPortrait)[f.holePunch - 3]);
-    } else {
-        setChoice(ticket, "TRPunch", f.holePunch);
-    }
-
+    if (const char* choice = FinishingPPDChoice("TRPunch", f.holePunch, ctx.orientation))
+        PPDSetCurrentChoice(ticket, "TRPunch", choice);
     std::int32_t staple = f.singleStaple != 1 ? f.singleStaple : f.dualStaple != 1 ? f.dualStaple : f.multipleStaple;
-    if (const char* choice = PPDChoiceForTicketValue("StapleLocation", staple)) {
-        std::string c = choice;
-        if (c == "SinglePortrait" && landscape(ctx.orientation)) c = "SingleLandscape";
-        if (c == "DualLandscape" && !landscape(ctx.orientation)) c = "DualPortrait";
-        PPDSetCurrentChoice(ticket, "StapleLocation", c);
-    }
+    if (const char* choice = FinishingPPDChoice("StapleLocation", staple, ctx.orientation))
+        PPDSetCurrentChoice(ticket, "StapleLocation", choice);
     setNumber(*ticket, kFinishingBindValueKey, f.bindValue);
     print::PMTicketSetCFString(*ticket, kClient, kFinishingCustomKey, ctx.finishingCustom);
 }
