@@ -315,7 +315,9 @@ OSStatus CreateFinishingString(const _PaperOutputContext& ctx, std::string& text
     text.clear();
     auto line = [&](const char* key) {
         if (!ctx.bundle) return;
-        if (auto t = ctx.bundle->findLocalizedString(key)) text += "- " + *t + "\n";
+        auto it = ctx.finishingTexts.find(std::string_view(key));
+        if (it == ctx.finishingTexts.end()) it = ctx.finishingTexts.emplace(key, ctx.bundle->findLocalizedString(key)).first;
+        if (it->second) text.append("- ").append(*it->second).append("\n");
     };
     const FinishingState& f = ctx.finishing;
     const bool crease = getInstalledFeature("SBBookletMaker");

@@ -2,6 +2,7 @@
 // ticket by Sync and written back by it. The controls only ever change the record.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,6 +139,9 @@ struct _PaperOutputContext : shell::PanelContext {
     // Finishing item commands disabled because their PPD choice conflicts with the
     // installable options (ApplyFinishingConflicts).
     std::vector<FourCC> conflictingFinishing;
+    // The finishing summary's texts by key, looked up once per dialog (the summary is
+    // rebuilt after every finishing choice).
+    mutable std::map<std::string, std::optional<std::string>, std::less<>> finishingTexts;
     // The two-sided value the person had chosen when booklet layout went on (the layout
     // forces two-sided printing); given back when it goes off. Per dialog.
     std::optional<std::int32_t> twoSidedBeforeBooklet;
