@@ -79,7 +79,7 @@ bool takesKeyboard(const Control& c) {
     case ControlKind::EditText: case ControlKind::PopupButton: case ControlKind::CheckBox:
     case ControlKind::RadioButton: case ControlKind::PushButton: case ControlKind::BevelButton:
     case ControlKind::ComboBox: case ControlKind::Slider: case ControlKind::DataBrowser:
-    case ControlKind::TimeField:
+    case ControlKind::TimeField: case ControlKind::SearchField:
         return true;
     default:
         return false;

@@ -25,6 +25,8 @@
 #include "host/Secrets.h"
 #include "host/TicketInCheck.h"
 #include "host/SessionSetup.h"
+#include "platform/addressbook/AddressBook.h"
+#include "platform/addressbook/ContactStore.h"
 #include "platform/core/FileOpener.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/print/TicketFile.h"
@@ -66,6 +68,39 @@ namespace {
 // An exit status ends the run; empty goes on to the next phase.
 using Outcome = std::optional<int>;
 
+// A scripted run's own address book, so that a script never reads or changes the
+// person's contacts: a fresh folder named by ARD_USER_DATA_DIR for the run, removed with
+// everything in it afterwards.
+class TemporaryBook {
+public:
+    bool make(std::string& error) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "printdialog-book.XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a folder for the script's address book: " + pattern;
+            return false;
+        }
+        folder_ = pattern;
+        ::setenv("ARD_USER_DATA_DIR", folder_.c_str(), 1);
+        forgetSharedBook();
+        return true;
+    }
+    ~TemporaryBook() {
+        if (folder_.empty()) return;
+        forgetSharedBook();
+        ::unsetenv("ARD_USER_DATA_DIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    // The shared book and the store under it open anew from the folder named now.
+    static void forgetSharedBook() {
+        addressbook::ABSetSharedAddressBook(nullptr);
+        addressbook::ContactStore::resetShared();
+    }
+    std::string folder_;
+};
+
 // What one run carries from phase to phase. The members go away in reverse order, so the
 // extensions are released before the printer description and the fetched PPD, and the
 // violations their reporter writes to outlive them.
@@ -75,6 +110,7 @@ struct Run {
     std::ostream& err;
     const std::string me = "printdialog: ";
     std::vector<script::Step> steps;
+    std::optional<TemporaryBook> book;
     bool useQt = false;
     FetchedPpd fetched;
     std::string queue;
@@ -121,8 +157,13 @@ Outcome readScriptPhase(Run& run) {
     // A file answered by a relative path lies beside the script.
     const std::filesystem::path folder = std::filesystem::path(run.options.script).parent_path();
     for (auto& step : run.steps)
-        if (step.op == script::Op::AnswerFile && step.presence && !step.word.empty() && step.word.front() != '/')
-            step.word = std::filesystem::absolute(folder / step.word).lexically_normal().string();
+        if ((step.op == script::Op::AnswerFile && step.presence) || step.op == script::Op::AddressBookImport)
+            if (!step.word.empty() && step.word.front() != '/')
+                step.word = std::filesystem::absolute(folder / step.word).lexically_normal().string();
+    if (const char* own = std::getenv("ARD_USER_DATA_DIR"); !own || !*own) {
+        std::string error;
+        if (!run.book.emplace().make(error)) return run.fail(kExitBadInput, error);
+    }
     return std::nullopt;
 }
 

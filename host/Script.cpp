@@ -367,6 +367,43 @@ void parseStore(LineScanner& in, Step& step) {
     }
 }
 
+// The fields of a person that expect addressbook person can name.
+constexpr std::string_view kPersonFields[] = {"first", "last", "organization", "email", "mailbox", "fax", "phone"};
+
+// addressbook person TEXT present|absent|FIELD VALUE, addressbook group TEXT members N.
+void parseAddressBookExpect(LineScanner& in, Step& step) {
+    in.skipSpace();
+    std::size_t at = std::size_t(in.column() - 1);
+    std::string what = in.word("person or group");
+    if (!in.ok()) return;
+    if (what == "group") {
+        step.expect = Expect::AddressBookGroup;
+        step.text = in.text();
+        in.skipSpace();
+        std::size_t membersAt = std::size_t(in.column() - 1);
+        if (in.ok() && in.word("members") != "members") return in.failAt(membersAt, "expected members N");
+        if (in.ok()) step.number = in.integer("a number of members");
+        return;
+    }
+    if (what != "person") return in.failAt(at, "expected person or group after addressbook");
+    step.expect = Expect::AddressBookPerson;
+    step.text = in.text();
+    if (!in.ok()) return;
+    in.skipSpace();
+    at = std::size_t(in.column() - 1);
+    std::string w = in.word("present, absent or a field");
+    if (!in.ok()) return;
+    if (w == "present" || w == "absent") {
+        step.presence = w == "present";
+        return;
+    }
+    if (std::find(std::begin(kPersonFields), std::end(kPersonFields), w) == std::end(kPersonFields))
+        return in.failAt(at, "expected present, absent or a field: first, last, organization, email, mailbox, fax, phone");
+    step.word = w;
+    step.hasMessage = true;
+    step.message = in.text();
+}
+
 void parseExpect(LineScanner& in, Step& step) {
     in.skipSpace();
     if (in.startsWith("window ") || in.startsWith("window\t")) {
@@ -435,6 +472,11 @@ void parseExpect(LineScanner& in, Step& step) {
         } else {
             in.failAt(at, "expected an integer, a real, a quoted string, true, false, present or absent");
         }
+        return;
+    }
+    if (keywordIs("addressbook")) {
+        in.word("addressbook");
+        parseAddressBookExpect(in, step);
         return;
     }
     if (keywordIs("store")) {
@@ -550,6 +592,20 @@ void parseExpect(LineScanner& in, Step& step) {
         if (in.ok() && property.size() != 4) in.failAt(at, "a column property has four characters");
         step.word = property;
         if (in.ok()) step.text = in.text();
+    } else if (what == "row") {
+        step.expect = Expect::Row;
+        step.number = in.integer("a row position");
+        if (in.ok() && step.number < 1) in.failAt(at, "row positions start at 1");
+        if (in.ok()) step.code = in.code();
+        if (in.ok()) step.text = in.text();
+    } else if (what == "preview-text") {
+        step.expect = Expect::PageText;
+        in.skipSpace();
+        std::size_t hasAt = std::size_t(in.column() - 1);
+        std::string w = in.word("has or lacks");
+        if (in.ok() && w != "has" && w != "lacks") in.failAt(hasAt, "expected has or lacks");
+        step.presence = w == "has";
+        if (in.ok()) step.text = in.text();
     } else if (what == "selected") {
         step.expect = Expect::Selected;
         in.skipSpace();
@@ -642,9 +698,24 @@ void parseSet(LineScanner& in, Step& step) {
     step.number = n;
 }
 
+// "at N[,N...]" after the control: shown positions instead of row IDs.
+bool parsePositions(LineScanner& in, Step& step) {
+    in.skipSpace();
+    if (!(in.startsWith("at ") || in.startsWith("at\t"))) return false;
+    in.word("at");
+    step.atPositions = true;
+    in.skipSpace();
+    step.rows = in.rows();
+    return true;
+}
+
 void parseDoubleClick(LineScanner& in, Step& step) {
     step.control = in.control();
     if (!in.ok()) return;
+    if (parsePositions(in, step)) {
+        if (in.ok() && step.rows.size() != 1) in.fail("a double click is on one row");
+        return;
+    }
     std::int64_t row = in.integer("a row number");
     if (in.ok() && (row < 0 || row > UINT32_MAX)) in.fail("row out of range");
     step.rows = {std::uint32_t(row)};
@@ -673,7 +744,39 @@ constexpr Verb kVerbs[] = {
     {"select", [](LineScanner& in, Step& step) {
          step.op = Op::Select;
          step.control = in.control();
-         if (in.ok()) step.rows = in.rows();
+         if (in.ok() && !parsePositions(in, step)) step.rows = in.rows();
+     }},
+    {"sort", [](LineScanner& in, Step& step) {
+         step.op = Op::Sort;
+         step.control = in.control();
+         if (in.ok()) step.code = in.code();
+         in.skipSpace();
+         if (in.ok() && in.startsWith("descending")) {
+             in.word("descending");
+             step.descending = true;
+         }
+     }},
+    {"clock", [](LineScanner& in, Step& step) {
+         step.op = Op::Clock;
+         in.skipSpace();
+         std::size_t at = std::size_t(in.column() - 1);
+         step.word = in.quoted();
+         if (in.ok() && !wallClockValue(step.word)) in.failAt(at, "expected \"YYYY-MM-DD HH:MM:SS\" with a date from 1904 to 9999");
+     }},
+    {"addressbook", [](LineScanner& in, Step& step) {
+         in.skipSpace();
+         std::size_t at = std::size_t(in.column() - 1);
+         std::string what = in.word("import or me");
+         if (!in.ok()) return;
+         if (what == "import") {
+             step.op = Op::AddressBookImport;
+             step.word = in.wordOrQuoted("a vCard file");
+         } else if (what == "me") {
+             step.op = Op::AddressBookMe;
+             step.text = in.text();
+         } else {
+             in.failAt(at, "expected import FILE or me TEXT after addressbook");
+         }
      }},
     {"doubleclick", [](LineScanner& in, Step& step) { step.op = Op::DoubleClick; parseDoubleClick(in, step); }},
     {"command", [](LineScanner& in, Step& step) { step.op = Op::Command; step.code = in.code(); }},
@@ -799,6 +902,10 @@ std::string describe(const Step& s) {
     case Op::AnswerFile: return "answer-file " + s.word;
     case Op::AnswerColour: return "answer-colour";
     case Op::DropColour: return "drop-colour " + describe(s.control);
+    case Op::Sort: return "sort " + describe(s.control) + " '" + s.code.str() + "'" + (s.descending ? " descending" : "");
+    case Op::Clock: return "clock \"" + s.word + "\"";
+    case Op::AddressBookImport: return "addressbook import " + s.word;
+    case Op::AddressBookMe: return "addressbook me " + describe(s.text);
     }
     return "step";
 }

@@ -39,7 +39,8 @@ using TicketValue = std::variant<std::int64_t, double, std::string, bool>;
 enum class Op {
     Pane, Click, ChooseValue, ChooseCommand, ChooseTitle, ChooseItem, Type, Clear, Set, Select, DoubleClick,
     Command, Print, Cancel, Sync, SaveTicket, Screenshot, Controls, Alert, Expect,
-    AnswerFile, AnswerColour, DropColour
+    AnswerFile, AnswerColour, DropColour,
+    Sort, Clock, AddressBookImport, AddressBookMe
 };
 
 enum class Expect {
@@ -48,7 +49,9 @@ enum class Expect {
     Focused, Cell, Selected, DrewRect,
     WindowTitle, WindowName, Beeps, Help, Opened, Ticket, Ppd,            // of the run
     Colour, Page, Ink, InkBox, InkColour,                                 // of a control's drawing
-    Store                                                                 // of a machine-wide store
+    Store,                                                                // of a machine-wide store
+    Row, PageText,                                                        // of a list's shown row, a drawn page's text
+    AddressBookPerson, AddressBookGroup                                   // of the user's address book
 };
 
 enum class Answer { Button, Default, Cancel };
@@ -86,6 +89,11 @@ struct Step {
     std::string storeFile;
     std::optional<std::vector<std::uint8_t>> data;
     bool hasLength = false;
+    // select/doubleclick ... at N: rows are shown positions (from 1), not row IDs.
+    bool atPositions = false;
+    // sort CONTROL CODE descending.
+    bool descending = false;
+    // expect addressbook person TEXT FIELD VALUE: the field in word, the value in message.
     // expect ... menu [under TEXT]: the titles as shown, none for a separator; hasMessage
     // tells whether the submenu of item text is meant.
     std::vector<std::optional<Text>> titles;

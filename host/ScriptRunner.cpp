@@ -8,6 +8,10 @@
 
 #include "host/Secrets.h"
 
+#include "platform/addressbook/ContactStore.h"
+#include "platform/addressbook/VCard.h"
+#include "platform/core/FileOpener.h"
+
 #include "platform/core/StringFormat.h"
 #include "platform/core/PropertyList.h"
 #include "platform/graphics/Pdf.h"
@@ -122,6 +126,11 @@ ScriptRunner::ScriptRunner(std::vector<Step> steps, PrintDialog& dialog, print::
 ScriptRunner::~ScriptRunner() {
     auto& app = ui::Application::shared();
     if (&app.driver() == this) app.setDriver(previous_);
+    // The clock a script set is the run's own.
+    if (clockSet_) {
+        if (clockBefore_) ::setenv("ARD_NOW", clockBefore_->c_str(), 1);
+        else ::unsetenv("ARD_NOW");
+    }
 }
 
 bool ScriptRunner::run() {
@@ -221,6 +230,20 @@ void ScriptRunner::runStep(const Step& step) {
     case Op::Sync:
         if (dialog_.result() == PrintDialog::Result::Open) dialog_.syncAll();
         return;
+    case Op::Clock: {
+        // The extensions read the local time through ARD_NOW; a reading without an
+        // offset is local.
+        if (!clockSet_) {
+            if (const char* before = std::getenv("ARD_NOW")) clockBefore_ = before;
+            clockSet_ = true;
+        }
+        std::string now = step.word;
+        now[10] = 'T';
+        ::setenv("ARD_NOW", now.c_str(), 1);
+        return;
+    }
+    case Op::AddressBookImport:
+    case Op::AddressBookMe: return addressBookStep(step);
     case Op::SaveTicket: {
         std::string error;
         if (!print::saveTicket(*session_.printSettings(), step.word, &error)) fail(step, "save-ticket: " + error);
@@ -318,8 +341,30 @@ void ScriptRunner::perform(const Step& step) {
     }
     case Op::Clear: a.kind = K::Clear; break;
     case Op::Set: a.kind = K::SetValue; a.number = std::int32_t(step.number); break;
-    case Op::Select: a.kind = K::SelectRows; a.rows = step.rows; break;
-    case Op::DoubleClick: a.kind = K::DoubleClick; if (step.rows.front()) a.rows = step.rows; break;
+    case Op::Select:
+    case Op::DoubleClick: {
+        a.kind = step.op == Op::Select ? K::SelectRows : K::DoubleClick;
+        a.rows = step.rows;
+        if (step.atPositions) {
+            // Positions count the rows as shown, sorted or not.
+            auto* list = dynamic_cast<ui::DataBrowser*>(c);
+            if (!list) return fail(step, "control " + script::describe(step.control) + " is not a list");
+            for (auto& r : a.rows) {
+                const auto position = r;
+                r = list->itemAtPosition(int(position));
+                if (!r)
+                    return fail(step, "expected control " + script::describe(step.control) + " to show a row at " +
+                                          std::to_string(position) + ", found " + std::to_string(list->itemCount()) + " rows");
+            }
+        }
+        if (a.kind == K::DoubleClick && a.rows.front() == 0) a.rows.clear();
+        break;
+    }
+    case Op::Sort:
+        a.kind = K::SortRows;
+        a.command = step.code;
+        a.number = step.descending ? 1 : 0;
+        break;
     default: return fail(step, "not an action on a control");
     }
     playAction(step, a);
@@ -363,6 +408,8 @@ void ScriptRunner::expect(const Step& step) {
         return;
     case Expect::Ticket: return expectTicket(step);
     case Expect::Store: return expectStore(step);
+    case Expect::AddressBookPerson:
+    case Expect::AddressBookGroup: return expectAddressBook(step);
     case Expect::Ppd: {
         const std::string* choice = session_.printSettings()->ppdDict()->getString(step.word);
         std::string found = choice ? *choice : "absent";
@@ -439,6 +486,37 @@ void ScriptRunner::expect(const Step& step) {
         if (found != *wanted)
             fail(step, "expected cell " + std::to_string(step.number) + " " + step.word + " of " + name + " " +
                            quote(*wanted) + ", found " + quote(found));
+        return;
+    }
+    case Expect::Row: {
+        auto* list = dynamic_cast<ui::DataBrowser*>(c);
+        auto wanted = textOf(step.text);
+        if (!wanted) return;
+        const ui::DataBrowserItemID row = list ? list->itemAtPosition(int(step.number)) : 0;
+        if (!row)
+            return fail(step, "expected " + name + " to show a row at " + std::to_string(step.number) + ", found " +
+                                  (list ? std::to_string(list->itemCount()) + " rows" : std::string("no list")));
+        if (!list->hasColumn(step.code))
+            return fail(step, "expected " + name + " to have a column '" + step.code.str() + "', found none");
+        std::string found = list->cellText(row, step.code);
+        if (found != *wanted)
+            fail(step, "expected row " + std::to_string(step.number) + " '" + step.code.str() + "' of " + name + " " +
+                           quote(*wanted) + ", found " + quote(found));
+        return;
+    }
+    case Expect::PageText: {
+        auto wanted = textOf(step.text);
+        if (!wanted) return;
+        auto pdf = c->drawnDocument();
+        auto doc = pdf ? graphics::PdfDocument::create(*pdf) : nullptr;
+        if (!doc) return fail(step, "expected " + name + " to show a page, found none");
+        // Poppler gives the page's lines in reading order; a text is looked for with its
+        // white space as on the page.
+        const std::string text = doc->pageText();
+        const bool has = text.find(*wanted) != std::string::npos;
+        if (has != step.presence)
+            fail(step, "expected the page of " + name + (step.presence ? " to show " : " not to show ") + quote(*wanted) +
+                           ", found " + quote(text));
         return;
     }
     case Expect::Selected: {
@@ -729,6 +807,95 @@ void ScriptRunner::expectStore(const Step& step) {
     if (!v) return fail(step, "expected " + what + " = " + describeTicketValue(*step.value) + ", found it absent");
     if (!matches(*v, *step.value))
         fail(step, "expected " + what + " = " + describeTicketValue(*step.value) + ", found " + describeValue(*v));
+}
+
+namespace {
+
+// The person a script names: by uid, else by the name the book shows.
+std::optional<addressbook::Person> findPerson(const addressbook::ContactStore& book, const std::string& name) {
+    if (auto p = book.person(name)) return p;
+    for (auto& p : book.persons())
+        if (p.displayName() == name) return p;
+    return std::nullopt;
+}
+
+bool isFaxLabel(const std::string& label) {
+    return label == addressbook::kLabelWorkFax || label == addressbook::kLabelHomeFax;
+}
+
+// The values a person holds in a field of expect addressbook person.
+std::vector<std::string> personField(const addressbook::Person& p, const std::string& field) {
+    auto one = [](const std::optional<std::string>& v) { return v ? std::vector<std::string>{*v} : std::vector<std::string>{}; };
+    if (field == "first") return one(p.firstName);
+    if (field == "last") return one(p.lastName);
+    if (field == "organization") return one(p.organization);
+    if (field == "mailbox") {
+        auto it = p.properties.find("com.tarvo.mailbox");
+        return it == p.properties.end() ? std::vector<std::string>{} : std::vector<std::string>{it->second};
+    }
+    std::vector<std::string> out;
+    if (field == "email")
+        for (const auto& item : p.emails.items) out.push_back(item.value);
+    for (const auto& item : p.phones.items)
+        if ((field == "fax" && isFaxLabel(item.label)) || (field == "phone" && !isFaxLabel(item.label))) out.push_back(item.value);
+    return out;
+}
+
+}  // namespace
+
+void ScriptRunner::addressBookStep(const Step& step) {
+    addressbook::ContactStore* book = addressbook::ContactStore::shared();
+    if (!book) return fail(step, "the address book cannot be opened");
+    if (step.op == Op::AddressBookImport) {
+        file::FileError why;
+        auto text = file::readFile(step.word, file::FileKind::store, &why);
+        if (!text) return fail(step, "addressbook import: " + step.word + ": " + why.reason);
+        addressbook::ImportReport report;
+        std::string error;
+        if (!addressbook::importVCards(*book, *text, report, &error))
+            return fail(step, "addressbook import: " + step.word + ": " + error);
+        if (!report.problems.empty()) return fail(step, "addressbook import: " + step.word + ": " + report.problems.front());
+        return;
+    }
+    auto name = resolve(step.text);
+    if (!name) return fail(step, "no loaded bundle has the key " + quote(step.text.text));
+    auto person = findPerson(*book, *name);
+    if (!person) return fail(step, "addressbook me: nobody named " + quote(*name) + " is in the address book");
+    std::string error;
+    if (!book->setMe(person->uid) || !book->save(&error)) fail(step, "addressbook me: the own card cannot be set: " + error);
+}
+
+void ScriptRunner::expectAddressBook(const Step& step) {
+    addressbook::ContactStore* book = addressbook::ContactStore::shared();
+    if (!book) return fail(step, "the address book cannot be opened");
+    auto name = resolve(step.text);
+    if (!name) return fail(step, "no loaded bundle has the key " + quote(step.text.text));
+    if (step.expect == Expect::AddressBookGroup) {
+        for (const auto& g : book->groups())
+            if (g.name == *name) {
+                if (std::int64_t(g.members.size()) != step.number)
+                    fail(step, "expected group " + quote(*name) + " with " + std::to_string(step.number) + " members, found " +
+                                   std::to_string(g.members.size()));
+                return;
+            }
+        return fail(step, "expected a group " + quote(*name) + " in the address book, found none");
+    }
+    auto person = findPerson(*book, *name);
+    if (!step.hasMessage) {
+        if (bool(person) != step.presence)
+            fail(step, "expected " + quote(*name) + (step.presence ? " in the address book, found nobody so named"
+                                                                     : " absent from the address book, found that person"));
+        return;
+    }
+    if (!person) return fail(step, "expected " + quote(*name) + " in the address book, found nobody so named");
+    auto wanted = resolve(step.message);
+    if (!wanted) return fail(step, "no loaded bundle has the key " + quote(step.message.text));
+    const auto values = personField(*person, step.word);
+    if (std::find(values.begin(), values.end(), *wanted) != values.end()) return;
+    // The book's values are personal data: the message counts them, never shows them.
+    fail(step, "expected " + quote(*name) + " " + step.word + " " + quote(*wanted) + ", found " +
+                   (values.empty() ? std::string("none") : std::to_string(values.size()) + " other value" +
+                                                              (values.size() == 1 ? "" : "s")));
 }
 
 OSStatus ScriptRunner::runModal(ui::Window& window) {

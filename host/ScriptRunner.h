@@ -64,6 +64,8 @@ private:
     void expectTicket(const script::Step& step);
     void expectStore(const script::Step& step);
     void expectDrawnPage(const script::Step& step, ui::Control& control, const std::string& name);
+    void addressBookStep(const script::Step& step);
+    void expectAddressBook(const script::Step& step);
     const script::Step* answerStep(script::Op op, const char* what);
     void expectMenu(const script::Step& step, ui::Control& control);
     void expectItem(const script::Step& step, ui::Control& control);
@@ -86,6 +88,8 @@ private:
     std::map<ui::TimerID, ui::TimerCallback> timers_;
     ui::TimerID nextTimer_ = 1;
     ui::Driver* previous_ = nullptr;
+    std::optional<std::string> clockBefore_;  // ARD_NOW before the first clock step
+    bool clockSet_ = false;
 };
 
 }  // namespace ard::host

@@ -69,6 +69,17 @@ struct _PickerContext {
     }
 };
 
+// The person list's order: by name the last name, or the first name where there is none,
+// by fax number the numbers; absent as empty, compared exactly.
+bool PersonSortsBefore(const FaxRecipient& a, const FaxRecipient& b, FourCC property) {
+    auto key = [property](const FaxRecipient& r) -> const std::string& {
+        static const std::string none;
+        const FaxField& f = property == kColFax ? r.faxNumber() : r.lastName() ? r.lastName() : r.firstName();
+        return f ? *f : none;
+    };
+    return key(a) < key(b);
+}
+
 void UpdatePersonBrowser(_PickerContext& ctx) {
     ui::DataBrowser* persons = ctx.persons();
     if (!persons) return;
@@ -79,13 +90,6 @@ void UpdatePersonBrowser(_PickerContext& ctx) {
         const std::string search = ctx.search() ? ctx.search()->text() : std::string();
         for (const auto& c : ctx.candidates[selected.front()])
             if (CandidateMatchesSearch(*c, search)) ctx.shown.push_back(c.get());
-        // By name: the last name, or the first name where there is none, compared exactly.
-        auto key = [](const FaxRecipient* r) {
-            const FaxField& f = r->lastName() ? r->lastName() : r->firstName();
-            return f ? *f : std::string();
-        };
-        std::stable_sort(ctx.shown.begin(), ctx.shown.end(),
-                         [&](const FaxRecipient* a, const FaxRecipient* b) { return key(a) < key(b); });
     }
     std::vector<ui::DataBrowserItemID> rows;
     for (std::size_t i = 0; i < ctx.shown.size(); ++i) rows.push_back(ui::DataBrowserItemID(i + 1));
@@ -228,6 +232,11 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
                                       FormatArg(c->faxNumberLabel() ? *c->faxNumberLabel() : std::string())};
             return FormatWithArguments("%@ (%@)", args);
         });
+        persons->setSortOrder([&ctx](ui::DataBrowserItemID a, ui::DataBrowserItemID b, FourCC property) {
+            return a >= 1 && b >= 1 && a <= ctx.shown.size() && b <= ctx.shown.size() &&
+                   PersonSortsBefore(*ctx.shown[a - 1], *ctx.shown[b - 1], property);
+        });
+        persons->setSortProperty(kColName);
     }
     UpdatePersonBrowser(ctx);
 

@@ -45,13 +45,14 @@ constexpr WidgetKind kWidgetKinds[] = {
     {ControlKind::Separator, createSeparator, nullptr},
     {ControlKind::ColorWell, createColorWell, refreshColorWell},
     {ControlKind::TimeField, createTimeField, refreshTimeField},
+    {ControlKind::SearchField, createSearchField, refreshSearchField},
 };
 
 // Every kind has exactly one row (the rows are in the order the kinds are declared).
 constexpr bool everyKindOnce() {
     for (std::size_t i = 0; i < std::size(kWidgetKinds); ++i)
         if (kWidgetKinds[i].kind != static_cast<ControlKind>(i)) return false;
-    return std::size(kWidgetKinds) == static_cast<std::size_t>(ControlKind::TimeField) + 1;
+    return std::size(kWidgetKinds) == static_cast<std::size_t>(ControlKind::SearchField) + 1;
 }
 static_assert(everyKindOnce(), "one row per control kind, in declaration order");
 

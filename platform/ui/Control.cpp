@@ -18,7 +18,7 @@ namespace ard::ui {
 
 namespace {
 
-constexpr std::array<std::pair<ControlKind, const char*>, 21> kKindNames{{
+constexpr std::array<std::pair<ControlKind, const char*>, 22> kKindNames{{
     {ControlKind::Root, "root"},
     {ControlKind::UserPane, "userPane"},
     {ControlKind::PushButton, "pushButton"},
@@ -40,6 +40,7 @@ constexpr std::array<std::pair<ControlKind, const char*>, 21> kKindNames{{
     {ControlKind::Separator, "separator"},
     {ControlKind::ColorWell, "colorWell"},
     {ControlKind::TimeField, "timeField"},
+    {ControlKind::SearchField, "searchField"},
 }};
 
 std::map<ControlKind, ControlFactory>& registry() {

@@ -36,7 +36,7 @@ struct InterfaceNode;
 enum class ControlKind {
     Root, UserPane, PushButton, BevelButton, PopupButton, CheckBox, RadioButton, RadioGroup,
     StaticText, EditText, ComboBox, LittleArrows, Slider, DataBrowser, TabControl, GroupBox,
-    ImageView, ScrollingTextView, Separator, ColorWell, TimeField
+    ImageView, ScrollingTextView, Separator, ColorWell, TimeField, SearchField
 };
 
 // What changed, for ModelObserver::controlChanged.

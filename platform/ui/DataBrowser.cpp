@@ -12,6 +12,55 @@ namespace ard::ui {
 static const bool registered =
     registerControlKind(ControlKind::DataBrowser, [] { return std::make_unique<DataBrowser>(); });
 
+void DataBrowser::invalidateOrder() { shownValid_ = false; }
+
+bool DataBrowser::hasColumn(FourCC property) const {
+    return std::any_of(columns_.begin(), columns_.end(), [&](const DataBrowserColumn& c) { return c.property == property; });
+}
+
+bool DataBrowser::setSortProperty(FourCC property, bool descending) {
+    if (property != FourCC() && !hasColumn(property)) return false;
+    sortProperty_ = property;
+    descending_ = descending;
+    invalidateOrder();
+    notify(ControlChange::Items);
+    return true;
+}
+
+void DataBrowser::setSortOrder(SortLess less) {
+    sortLess_ = std::move(less);
+    invalidateOrder();
+    notify(ControlChange::Items);
+}
+
+const std::vector<DataBrowserItemID>& DataBrowser::shownItems() const {
+    if (sortProperty_ == FourCC()) return items_;
+    if (shownValid_) return shown_;
+    shown_ = items_;
+    const FourCC property = sortProperty_;
+    if (sortLess_) {
+        auto less = [&](DataBrowserItemID a, DataBrowserItemID b) { return sortLess_(a, b, property); };
+        if (descending_) std::stable_sort(shown_.begin(), shown_.end(), [&](auto a, auto b) { return less(b, a); });
+        else std::stable_sort(shown_.begin(), shown_.end(), less);
+    } else {
+        // The cell texts once per row, not once per comparison.
+        std::vector<std::pair<std::string, DataBrowserItemID>> keyed;
+        keyed.reserve(items_.size());
+        for (auto id : items_) keyed.emplace_back(cellText(id, property), id);
+        auto less = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (descending_) std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(b, a); });
+        else std::stable_sort(keyed.begin(), keyed.end(), less);
+        for (std::size_t i = 0; i < keyed.size(); ++i) shown_[i] = keyed[i].second;
+    }
+    shownValid_ = true;
+    return shown_;
+}
+
+DataBrowserItemID DataBrowser::itemAtPosition(int position) const {
+    const auto& shown = shownItems();
+    return position >= 1 && std::size_t(position) <= shown.size() ? shown[std::size_t(position - 1)] : 0;
+}
+
 void DataBrowser::addColumn(DataBrowserColumn c) {
     columns_.push_back(std::move(c));
     notify(ControlChange::Items);
@@ -19,6 +68,8 @@ void DataBrowser::addColumn(DataBrowserColumn c) {
 
 void DataBrowser::removeAllColumns() {
     columns_.clear();
+    sortProperty_ = FourCC();
+    invalidateOrder();
     notify(ControlChange::Items);
 }
 
@@ -40,6 +91,7 @@ void DataBrowser::addItems(const std::vector<DataBrowserItemID>& ids) {
     items_.reserve(items_.size() + ids.size());
     for (auto id : ids)
         if (id != 0 && held.insert(id).second) items_.push_back(id);
+    invalidateOrder();
     notify(ControlChange::Items);
 }
 
@@ -53,11 +105,15 @@ void DataBrowser::removeItems(const std::vector<DataBrowserItemID>& ids) {
             std::erase(selection_, id);
         }
     }
+    invalidateOrder();
     notify(ControlChange::Items);
     notify(ControlChange::Selection);
 }
 
-void DataBrowser::updateItems() { notify(ControlChange::Items); }
+void DataBrowser::updateItems() {
+    invalidateOrder();
+    notify(ControlChange::Items);
+}
 
 void DataBrowser::setSelection(const std::vector<DataBrowserItemID>& ids, SelectionOp op) {
     if (op == SelectionOp::Assign) selection_.clear();

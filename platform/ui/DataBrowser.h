@@ -3,6 +3,11 @@
 // caller's callback; single or multiple selection, remembered in the order the rows
 // were selected. Selection changes made in code send no notifications; the user's do
 // (UserInput.h).
+//
+// Rows are shown in the order they were added until the browser is sorted by a column;
+// then by that column, ascending or descending, rows that compare equal keeping their
+// list order. A column compares its cell texts byte for byte unless the caller gives an
+// order of its own (setSortOrder). Row positions (1 is the top row) count shown rows.
 #pragma once
 #include <functional>
 #include <vector>
@@ -25,6 +30,8 @@ enum class SelectionOp { Assign, Add, Remove, Toggle };
 class DataBrowser : public Control {
 public:
     using CellText = std::function<std::string(DataBrowserItemID item, FourCC property)>;
+    // True when row a sorts before row b in column property, ascending.
+    using SortLess = std::function<bool(DataBrowserItemID a, DataBrowserItemID b, FourCC property)>;
 
     DataBrowser() : Control(ControlKind::DataBrowser) {}
 
@@ -35,7 +42,10 @@ public:
     bool multipleSelection() const { return multiple_; }
     void setMultipleSelection(bool m) { multiple_ = m; }
 
-    void setCellText(CellText fn) { cellText_ = std::move(fn); }
+    void setCellText(CellText fn) {
+        cellText_ = std::move(fn);
+        shownValid_ = false;
+    }
     // Text of one cell; "" without a callback.
     std::string cellText(DataBrowserItemID item, FourCC property) const;
 
@@ -55,14 +65,33 @@ public:
     // Applies op with ids (unknown rows are ignored; single selection keeps the last).
     void setSelection(const std::vector<DataBrowserItemID>& ids, SelectionOp op = SelectionOp::Assign);
 
+    // Sorting. An empty property (FourCC()) shows the list order.
+    FourCC sortProperty() const { return sortProperty_; }
+    bool sortDescending() const { return descending_; }
+    // False (nothing changed) when property is neither empty nor a column.
+    bool setSortProperty(FourCC property, bool descending = false);
+    void setSortOrder(SortLess less);
+    // The rows in the order shown.
+    const std::vector<DataBrowserItemID>& shownItems() const;
+    // The row at a shown position (from 1), or 0.
+    DataBrowserItemID itemAtPosition(int position) const;
+    bool hasColumn(FourCC property) const;
+
     bool configure(const InterfaceNode& node, std::string& error) override;
 
 private:
+    void invalidateOrder();
+
     std::vector<DataBrowserColumn> columns_;
     bool multiple_ = false;
     CellText cellText_;
     std::vector<DataBrowserItemID> items_;
     std::vector<DataBrowserItemID> selection_;
+    FourCC sortProperty_;
+    bool descending_ = false;
+    SortLess sortLess_;
+    mutable std::vector<DataBrowserItemID> shown_;  // shownItems(), made when first asked for
+    mutable bool shownValid_ = false;
 };
 
 }  // namespace ard::ui

@@ -34,6 +34,7 @@ inline constexpr FourCC kEventClassTextField{"txfd"};
 inline constexpr FourCC kEventClassWindow{"wind"};
 inline constexpr FourCC kEventClassDataBrowser{"dbrw"};
 inline constexpr FourCC kEventClassComboBox{"hicb"};
+inline constexpr FourCC kEventClassSearchField{"srfd"};
 
 // A control was hit by the user (after its value changed); part names where.
 inline constexpr EventType kEventControlHit{kEventClassControl, 1};
@@ -52,6 +53,11 @@ inline constexpr EventType kEventTextInputUnicodeForKeyEvent{kEventClassTextInpu
 inline constexpr EventType kEventTextDidChange{kEventClassTextField, 3};
 // A list item of a combo box was chosen (its text is already in the field).
 inline constexpr EventType kEventComboBoxListItemSelected{kEventClassComboBox, 1};
+// The cancel button of a search field was clicked (its text is already empty).
+inline constexpr EventType kEventSearchFieldCancelClicked{kEventClassSearchField, 1};
+// The user clicked a data browser's column header (Event::command.id is the column's
+// property); the browser is sorted already.
+inline constexpr EventType kEventDataBrowserSortChanged{kEventClassDataBrowser, 5};
 // The user asked to close a window.
 inline constexpr EventType kEventWindowClose{kEventClassWindow, 72};
 // Data browser notifications; Event::item names the row (0: none, e.g. a double click

@@ -68,6 +68,7 @@ std::string ScriptAction::describe() const {
     case K::CancelColor: return "cancel colour picker";
     case K::FireTimers: return "fire timers";
     case K::Inspect: return "inspect";
+    case K::SortRows: return "sort " + c + " by '" + command.str() + "'" + (number ? " descending" : "");
     }
     return "action";
 }
@@ -128,6 +129,9 @@ ScriptedDriver& ScriptedDriver::answerColor(RGBColor c) { ARD_ACTION(AnswerColor
 ScriptedDriver& ScriptedDriver::cancelColor() { ARD_ACTION(CancelColor); }
 ScriptedDriver& ScriptedDriver::fireTimers() { ARD_ACTION(FireTimers); }
 ScriptedDriver& ScriptedDriver::inspect(std::function<void()> look) { ARD_ACTION(Inspect, a.inspect = std::move(look)); }
+ScriptedDriver& ScriptedDriver::sortRows(ControlID id, FourCC property, bool descending) {
+    ARD_ACTION(SortRows, a.control = id, a.command = property, a.number = descending ? 1 : 0);
+}
 #undef ARD_ACTION
 
 bool ScriptedDriver::run() {
@@ -255,6 +259,14 @@ void ScriptedDriver::perform(const ScriptAction& a) {
         } else {
             lastStatus_ = doubleClickRow(*browser, a.rows.empty() ? 0 : a.rows.front());
         }
+        break;
+    }
+    case K::SortRows: {
+        auto* browser = dynamic_cast<DataBrowser*>(c);
+        if (!browser) return fail(where + ": " + a.control.str() + inWindow + " is not a list");
+        if (!browser->hasColumn(a.command))
+            return fail(where + ": " + a.control.str() + inWindow + " has no column '" + a.command.str() + "'");
+        lastStatus_ = ui::sortRows(*browser, a.command, a.number != 0);
         break;
     }
     default:

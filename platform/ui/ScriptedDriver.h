@@ -47,6 +47,7 @@ struct ScriptAction {
         CancelColor,      // the colour picker is cancelled
         FireTimers,       // every running timer fires once
         Inspect,          // inspect: a test's look at the windows at this point (in a modal loop too)
+        SortRows,         // control, command: the column's property, number: 1 descending
     };
     Kind kind = Kind::Click;
     ControlID control;
@@ -104,6 +105,7 @@ public:
     ScriptedDriver& cancelColor();
     ScriptedDriver& fireTimers();
     ScriptedDriver& inspect(std::function<void()> look);
+    ScriptedDriver& sortRows(ControlID id, FourCC property, bool descending = false);
 
     // Plays the queued actions that are not consumed by modal loops opened on the way;
     // false when the run failed.

@@ -137,6 +137,7 @@ OSStatus typeText(Control& field, std::string_view text) {
 
 OSStatus clearText(Control& field) {
     if (!usable(field)) return errControlHiddenOrDisabled;
+    if (field.kind() == ControlKind::SearchField) return cancelSearch(field);
     auto* edit = dynamic_cast<EditText*>(&field);
     if (!edit) return paramErr;
     if (field.window()->focus() != &field) field.window()->setFocus(&field);
@@ -195,6 +196,32 @@ OSStatus doubleClickRow(DataBrowser& browser, DataBrowserItemID row) {
     e.window = browser.window();
     e.item = row;
     return sendEvent(e, browser);
+}
+
+OSStatus sortRows(DataBrowser& browser, FourCC property, bool descending) {
+    if (!usable(browser)) return errControlHiddenOrDisabled;
+    if (property == FourCC() || !browser.setSortProperty(property, descending)) return paramErr;
+    Event e(kEventDataBrowserSortChanged);
+    e.control = &browser;
+    e.window = browser.window();
+    e.command.id = property;
+    return sendEvent(e, browser);
+}
+
+OSStatus clickColumnHeader(DataBrowser& browser, FourCC property) {
+    const bool descending = browser.sortProperty() == property && !browser.sortDescending();
+    return sortRows(browser, property, descending);
+}
+
+OSStatus cancelSearch(Control& field) {
+    if (!usable(field)) return errControlHiddenOrDisabled;
+    if (field.kind() != ControlKind::SearchField) return paramErr;
+    if (field.window()->focus() != &field) field.window()->setFocus(&field);
+    const bool hadText = !field.text().empty();
+    field.setText("");
+    OSStatus st = sendControlEvent(kEventSearchFieldCancelClicked, field);
+    if (hadText) st = sendControlEvent(kEventTextDidChange, field);
+    return st;
 }
 
 OSStatus sendCommandToWindow(Window& window, FourCC command) {

@@ -49,7 +49,8 @@ OSStatus selectTab(Control& tabs, int tab);
 // character is a text-input event whose standard behaviour inserts it (then
 // kEventTextDidChange). "\b" deletes backwards.
 OSStatus typeText(Control& field, std::string_view text);
-// Selects all of the field's text and deletes it through the same path.
+// Selects all of the field's text and deletes it through the same path; on a search field,
+// its cancel button (cancelSearch).
 OSStatus clearText(Control& field);
 // Sets a slider's, arrows' or time field's value as dragging or editing it would,
 // then sends a hit.
@@ -62,6 +63,14 @@ OSStatus chooseComboItem(ComboBox& combo, int index);
 OSStatus selectRows(DataBrowser& browser, const std::vector<DataBrowserItemID>& rows);
 // A double click on row (0: on empty space) after selecting it.
 OSStatus doubleClickRow(DataBrowser& browser, DataBrowserItemID row);
+// Sorts a list by the column with property, as clicking its header does (a click on the
+// sorted column turns the order round): then kEventDataBrowserSortChanged. paramErr for
+// a property that is no column.
+OSStatus sortRows(DataBrowser& browser, FourCC property, bool descending);
+OSStatus clickColumnHeader(DataBrowser& browser, FourCC property);
+// The cancel button of a search field: the text empties, then
+// kEventSearchFieldCancelClicked and kEventTextDidChange (when there was text).
+OSStatus cancelSearch(Control& field);
 // A command given to a window (a key equivalent, the dialog's OK): routed from its focus
 // control, or from the window when nothing has focus.
 OSStatus sendCommandToWindow(Window& window, FourCC command);

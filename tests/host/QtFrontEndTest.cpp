@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -68,10 +70,11 @@ const KindCase kKinds[] = {
     {ControlKind::RadioGroup, "QWidget"},        {ControlKind::StaticText, "QLabel"},
     {ControlKind::EditText, "QLineEdit"},        {ControlKind::ComboBox, "QComboBox"},
     {ControlKind::LittleArrows, "QWidget"},      {ControlKind::Slider, "QSlider"},
-    {ControlKind::DataBrowser, "QTreeWidget"},   {ControlKind::TabControl, "QWidget"},
+    {ControlKind::DataBrowser, "QTreeView"},   {ControlKind::TabControl, "QWidget"},
     {ControlKind::GroupBox, "QGroupBox"},        {ControlKind::ImageView, "QWidget"},
     {ControlKind::ScrollingTextView, "QPlainTextEdit"}, {ControlKind::Separator, "QFrame"},
     {ControlKind::ColorWell, "QPushButton"},     {ControlKind::TimeField, "QTimeEdit"},
+    {ControlKind::SearchField, "QLineEdit"},
 };
 
 ui::MenuRef threeItems() {
@@ -153,7 +156,7 @@ TEST_F(QtFrontEndTest, EveryControlKindShowsAsAWidgetAtItsFrame) {
     }
     EXPECT_EQ(widget<QLabel>(ControlKind::StaticText)->text(), "Static & text");
     EXPECT_EQ(widget<QPushButton>(ControlKind::PopupButton)->text(), "One");
-    EXPECT_EQ(widget<QTreeWidget>(ControlKind::DataBrowser)->topLevelItemCount(), 3);
+    EXPECT_EQ(widget<QTreeView>(ControlKind::DataBrowser)->model()->rowCount(), 3);
     EXPECT_EQ(frontEnd->widgetFor(*controls[ControlKind::TabControl])->findChild<QTabBar*>()->count(), 2);
 }
 
@@ -183,8 +186,8 @@ TEST_F(QtFrontEndTest, InputOnWidgetsReachesTheModel) {
     QTest::mouseClick(arrows->findChild<QToolButton*>("up"), Qt::LeftButton);
     EXPECT_EQ(controls[ControlKind::LittleArrows]->value(), 1);
 
-    auto* tree = widget<QTreeWidget>(ControlKind::DataBrowser);
-    tree->topLevelItem(1)->setSelected(true);
+    auto* tree = widget<QTreeView>(ControlKind::DataBrowser);
+    tree->selectionModel()->select(tree->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     auto* browser = static_cast<ui::DataBrowser*>(controls[ControlKind::DataBrowser]);
     EXPECT_EQ(browser->selection(), (std::vector<ui::DataBrowserItemID>{2}));
 
@@ -214,6 +217,56 @@ TEST_F(QtFrontEndTest, RefusedInputLeavesTheWidgetAsTheModelSays) {
     clickCheckBox();
     EXPECT_EQ(check->value(), 0);
     EXPECT_EQ(widget<QCheckBox>(ControlKind::CheckBox)->checkState(), Qt::Unchecked);
+}
+
+// A header click sorts the list in the model, a second one turns the order round; the
+// view shows the model's order and keeps its selection on the same rows.
+TEST_F(QtFrontEndTest, HeaderClicksSortTheListThroughTheModel) {
+    auto* browser = static_cast<ui::DataBrowser*>(controls[ControlKind::DataBrowser]);
+    const char* names[] = {"", "Cleo", "Ann", "Bo"};
+    browser->setCellText([&](ui::DataBrowserItemID id, FourCC) { return std::string(names[id]); });
+    browser->setSelection({1});
+    auto* view = widget<QTreeView>(ControlKind::DataBrowser);
+    auto shown = [view] {
+        std::vector<std::string> out;
+        for (int r = 0; r < view->model()->rowCount(); ++r) out.push_back(view->model()->index(r, 0).data().toString().toStdString());
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Cleo", "Ann", "Bo"}));  // list order until sorted
+    emit view->header()->sectionClicked(0);
+    EXPECT_EQ(browser->sortProperty(), FourCC("name"));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Ann", "Bo", "Cleo"}));
+    emit view->header()->sectionClicked(0);
+    EXPECT_TRUE(browser->sortDescending());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Cleo", "Bo", "Ann"}));
+    EXPECT_EQ(view->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    const auto selected = view->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().data().toString(), "Cleo");
+}
+
+// The search field's cancel button shows while it holds text and empties it through the
+// model, which hears the cancel and the change.
+TEST_F(QtFrontEndTest, SearchFieldCancelButtonEmptiesItThroughTheModel) {
+    Control* field = controls[ControlKind::SearchField];
+    std::vector<std::string> heard;
+    auto listen = field->installHandler({ui::kEventSearchFieldCancelClicked, ui::kEventTextDidChange}, [&](ui::Event& e) {
+        heard.push_back(e.type == ui::kEventSearchFieldCancelClicked ? "cancel" : "changed:" + field->text());
+        return eventNotHandledErr;
+    });
+    auto* edit = widget<QLineEdit>(ControlKind::SearchField);
+    auto* cancel = edit->findChild<QAction*>("cancel");
+    ASSERT_TRUE(cancel);
+    EXPECT_FALSE(cancel->isVisible());
+    QTest::keyClicks(edit, "an");
+    EXPECT_EQ(field->text(), "an");
+    EXPECT_TRUE(cancel->isVisible());
+    heard.clear();
+    cancel->trigger();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_EQ(heard, (std::vector<std::string>{"cancel", "changed:"}));
 }
 
 TEST_F(QtFrontEndTest, ModelChangesShowAtOnce) {

@@ -160,6 +160,57 @@ TEST(ScriptParse, MenusItemsAndDrawings) {
     EXPECT_TRUE(parseOne("expect TPDE:108 drew nothing").images.empty());
 }
 
+TEST(ScriptParse, ListsClockAndAddressBook) {
+    Step s = parseOne("select TPDE:1001 at 2,1");
+    EXPECT_EQ(s.op, Op::Select);
+    EXPECT_TRUE(s.atPositions);
+    EXPECT_EQ(s.rows, (std::vector<std::uint32_t>{2, 1}));
+    EXPECT_FALSE(parseOne("select TPDE:1001 2").atPositions);
+    s = parseOne("doubleclick TPDE:1001 at 3");
+    EXPECT_EQ(s.op, Op::DoubleClick);
+    EXPECT_TRUE(s.atPositions);
+    EXPECT_EQ(s.rows, (std::vector<std::uint32_t>{3}));
+
+    s = parseOne("sort TPDE:1001 'FAX ' descending");
+    EXPECT_EQ(s.op, Op::Sort);
+    EXPECT_EQ(s.code, FourCC("FAX "));
+    EXPECT_TRUE(s.descending);
+    EXPECT_FALSE(parseOne("sort TPDE:1001 NAME").descending);
+
+    s = parseOne("expect TPDE:1001 row 2 NAME key:\"All\"");
+    EXPECT_EQ(s.expect, Expect::Row);
+    EXPECT_EQ(s.number, 2);
+    EXPECT_EQ(s.code, FourCC("NAME"));
+    EXPECT_TRUE(s.text.isKey);
+    s = parseOne("expect TPDE:1040 preview-text lacks \"Notes\"");
+    EXPECT_EQ(s.expect, Expect::PageText);
+    EXPECT_FALSE(s.presence);
+    EXPECT_EQ(s.text.text, "Notes");
+
+    s = parseOne("clock \"2024-03-30 23:00:00\"");
+    EXPECT_EQ(s.op, Op::Clock);
+    EXPECT_EQ(s.word, "2024-03-30 23:00:00");
+    s = parseOne("addressbook import \"cards.vcf\"");
+    EXPECT_EQ(s.op, Op::AddressBookImport);
+    EXPECT_EQ(s.word, "cards.vcf");
+    s = parseOne("addressbook me \"Ann Lee\"");
+    EXPECT_EQ(s.op, Op::AddressBookMe);
+    EXPECT_EQ(s.text.text, "Ann Lee");
+
+    s = parseOne("expect addressbook person \"Ann Lee\" fax \"030 1234\"");
+    EXPECT_EQ(s.expect, Expect::AddressBookPerson);
+    EXPECT_EQ(s.text.text, "Ann Lee");
+    EXPECT_EQ(s.word, "fax");
+    ASSERT_TRUE(s.hasMessage);
+    EXPECT_EQ(s.message.text, "030 1234");
+    s = parseOne("expect addressbook person \"Bo\" absent");
+    EXPECT_FALSE(s.hasMessage);
+    EXPECT_FALSE(s.presence);
+    s = parseOne("expect addressbook group \"Team\" members 2");
+    EXPECT_EQ(s.expect, Expect::AddressBookGroup);
+    EXPECT_EQ(s.number, 2);
+}
+
 TEST(ScriptParse, CommentsAndBlankLinesAreSkippedAndLinesAreCounted) {
     ParseError error;
     auto steps = parse("# heading\n\n   \nprint\n  # indented comment\ncancel\n", error);
@@ -203,6 +254,18 @@ TEST(ScriptParse, SyntaxErrorsNameLineAndColumn) {
         {"set TPDE:1 24:00", 1, 12, "HH:MM"},
         {"set TPDE:1 12:3", 1, 12, "HH:MM"},
         {"set TPDE:1 9x", 1, 12, "expected a value"},
+        {"doubleclick TPDE:1 at 1,2", 1, 26, "one row"},
+        {"select TPDE:1 at 0", 1, 18, "start at 1"},
+        {"sort TPDE:1 NAM", 1, 13, "exactly four"},
+        {"sort TPDE:1 NAME upwards", 1, 18, "unexpected text"},
+        {"expect TPDE:1 row 0 NAME \"x\"", 1, 15, "positions start at 1"},
+        {"expect TPDE:1 preview-text shows \"x\"", 1, 28, "has or lacks"},
+        {"clock \"2024-02-30 10:00:00\"", 1, 7, "YYYY-MM-DD"},
+        {"clock 10:00", 1, 7, "quoted text"},
+        {"addressbook export x", 1, 13, "import FILE or me TEXT"},
+        {"expect addressbook persons \"x\" present", 1, 20, "person or group"},
+        {"expect addressbook person \"x\" nickname \"y\"", 1, 31, "a field: first"},
+        {"expect addressbook group \"x\" size 2", 1, 30, "members N"},
     };
     for (const auto& c : cases) {
         ParseError error;

@@ -1,10 +1,14 @@
-// Data browsers: a list with the browser's columns; selecting and double-clicking rows go
-// through the model.
+// Data browsers: a table model over the browser's shown rows, in a tree view. Cells are
+// read from the model when Qt draws them, so a refill of thousands of rows costs one
+// model reset; selecting, double-clicking rows and clicking column headers go through
+// the model.
 #include "host/qt/widgets/Widgets.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <vector>
 
@@ -14,63 +18,130 @@
 
 namespace ard::host::qt {
 
+namespace {
+
+// The rows and columns last taken from the browser; cell texts come from it when shown.
+class BrowserModel : public QAbstractTableModel {
+public:
+    BrowserModel(ui::DataBrowser& browser, QObject* parent) : QAbstractTableModel(parent), browser_(browser) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(columns_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || std::size_t(index.row()) >= rows_.size() ||
+            std::size_t(index.column()) >= columns_.size())
+            return {};
+        return q(browser_.cellText(rows_[std::size_t(index.row())], columns_[std::size_t(index.column())].property));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || std::size_t(section) >= columns_.size())
+            return {};
+        return q(columns_[std::size_t(section)].title);
+    }
+
+    ui::DataBrowserItemID row(int r) const { return r >= 0 && std::size_t(r) < rows_.size() ? rows_[std::size_t(r)] : 0; }
+    const std::vector<ui::DataBrowserItemID>& rows() const { return rows_; }
+    FourCC property(int column) const {
+        return column >= 0 && std::size_t(column) < columns_.size() ? columns_[std::size_t(column)].property : FourCC();
+    }
+
+    // Takes the browser's rows and columns: a reset when they differ, else the cells are
+    // drawn again (their texts may have changed). True after a reset.
+    bool take() {
+        const auto& shown = browser_.shownItems();
+        const auto& columns = browser_.columns();
+        bool sameColumns = columns.size() == columns_.size();
+        for (std::size_t i = 0; sameColumns && i < columns.size(); ++i)
+            sameColumns = columns[i].property == columns_[i].property && columns[i].title == columns_[i].title;
+        if (sameColumns && shown == rows_) {
+            if (!rows_.empty() && !columns_.empty())
+                emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(columns_.size()) - 1), {Qt::DisplayRole});
+            return false;
+        }
+        beginResetModel();
+        rows_ = shown;
+        columns_ = columns;
+        endResetModel();
+        return true;
+    }
+
+private:
+    ui::DataBrowser& browser_;
+    std::vector<ui::DataBrowserItemID> rows_;
+    std::vector<ui::DataBrowserColumn> columns_;
+};
+
+BrowserModel* modelOf(QTreeView* view) { return static_cast<BrowserModel*>(view->model()); }
+
+}  // namespace
+
 QWidget* createDataBrowser(ui::Control& c, QWidget* parent, WidgetHost& host) {
-    auto* tree = new QTreeWidget(parent);
-    tree->setRootIsDecorated(false);
-    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [tree, &c, &host] {
+    auto* browser = dynamic_cast<ui::DataBrowser*>(&c);
+    auto* view = new QTreeView(parent);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* model = new BrowserModel(*browser, view);
+    view->setModel(model);
+    view->header()->setSectionsClickable(true);
+    view->header()->setSortIndicatorShown(true);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, [view, model, browser, &c, &host] {
         if (host.refreshing()) return;
-        auto* browser = dynamic_cast<ui::DataBrowser*>(&c);
+        // The rows already selected keep their order; new ones follow in the view's order.
+        std::vector<ui::DataBrowserItemID> picked;
+        for (const QModelIndex& index : view->selectionModel()->selectedRows()) picked.push_back(model->row(index.row()));
         std::vector<ui::DataBrowserItemID> rows;
-        for (auto* item : tree->selectedItems()) rows.push_back(item->data(0, Qt::UserRole).toUInt());
+        for (auto id : browser->selection())
+            if (std::find(picked.begin(), picked.end(), id) != picked.end()) rows.push_back(id);
+        for (auto id : picked)
+            if (std::find(rows.begin(), rows.end(), id) == rows.end()) rows.push_back(id);
         host.userInput(c, [browser, rows] { ui::selectRows(*browser, rows); });
     });
-    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [&c, &host](QTreeWidgetItem* item, int) {
-        auto* browser = dynamic_cast<ui::DataBrowser*>(&c);
-        ui::DataBrowserItemID row = item ? item->data(0, Qt::UserRole).toUInt() : 0;
+    QObject::connect(view, &QTreeView::doubleClicked, view, [model, browser, &c, &host](const QModelIndex& index) {
+        ui::DataBrowserItemID row = index.isValid() ? model->row(index.row()) : 0;
         host.userInput(c, [browser, row] { ui::doubleClickRow(*browser, row); });
     });
-    return tree;
+    QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [model, browser, &c, &host](int section) {
+        if (host.refreshing()) return;
+        FourCC property = model->property(section);
+        host.userInput(c, [browser, property] { ui::clickColumnHeader(*browser, property); });
+    });
+    return view;
 }
 
 void refreshDataBrowser(ui::Control& c, QWidget* w) {
-    auto* tree = static_cast<QTreeWidget*>(w);
+    auto* view = static_cast<QTreeView*>(w);
     auto* browser = dynamic_cast<ui::DataBrowser*>(&c);
     if (!browser) return;
-    // Refreshes run inside the tree's own selection signal: rebuilding the rows there
-    // would delete the item whose signal is running, so rows that already match the
-    // model only take the model's selection.
-    const auto& ids = browser->items();
-    bool same = tree->topLevelItemCount() == int(ids.size()) &&
-                tree->columnCount() == std::max(1, int(browser->columns().size()));
-    for (std::size_t col = 0; same && col < browser->columns().size(); ++col)
-        same = tree->headerItem()->text(int(col)) == q(browser->columns()[col].title);
-    for (int row = 0; same && row < int(ids.size()); ++row) {
-        auto* item = tree->topLevelItem(row);
-        same = item->data(0, Qt::UserRole).toULongLong() == ids[row];
-        for (std::size_t col = 0; same && col < browser->columns().size(); ++col)
-            same = item->text(int(col)) == q(browser->cellText(ids[row], browser->columns()[col].property));
+    BrowserModel* model = modelOf(view);
+    const QSignalBlocker blockSelection(view->selectionModel());
+    const QSignalBlocker blockHeader(view->header());
+    if (model->take()) {
+        view->header()->setVisible(!browser->columns().empty());
+        for (std::size_t i = 0; i < browser->columns().size(); ++i) view->setColumnWidth(int(i), browser->columns()[i].width);
     }
-    if (same) {
-        QSignalBlocker block(tree);
-        for (int row = 0; row < int(ids.size()); ++row) tree->topLevelItem(row)->setSelected(browser->isSelected(ids[row]));
-        return;
-    }
-    tree->clear();
-    tree->setSelectionMode(browser->multipleSelection() ? QAbstractItemView::ExtendedSelection
+    view->setSelectionMode(browser->multipleSelection() ? QAbstractItemView::ExtendedSelection
                                                         : QAbstractItemView::SingleSelection);
-    QStringList headers;
-    for (const auto& col : browser->columns()) headers << q(col.title);
-    tree->setColumnCount(std::max(1, int(headers.size())));
-    tree->setHeaderLabels(headers);
-    tree->header()->setVisible(!headers.isEmpty());
-    for (std::size_t i = 0; i < browser->columns().size(); ++i) tree->setColumnWidth(int(i), browser->columns()[i].width);
-    for (auto id : browser->items()) {
-        auto* item = new QTreeWidgetItem(tree);
-        item->setData(0, Qt::UserRole, id);
-        for (std::size_t col = 0; col < browser->columns().size(); ++col)
-            item->setText(int(col), q(browser->cellText(id, browser->columns()[col].property)));
-        item->setSelected(browser->isSelected(id));
+    int sorted = -1;
+    for (std::size_t i = 0; i < browser->columns().size(); ++i)
+        if (browser->columns()[i].property == browser->sortProperty()) sorted = int(i);
+    view->header()->setSortIndicator(sorted, browser->sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // The model's selection, as ranges of consecutive rows.
+    QItemSelection selection;
+    const auto& rows = model->rows();
+    const int last = int(model->columnCount({})) - 1;
+    for (int r = 0; r < int(rows.size()) && last >= 0;) {
+        if (!browser->isSelected(rows[std::size_t(r)])) {
+            ++r;
+            continue;
+        }
+        int end = r;
+        while (end + 1 < int(rows.size()) && browser->isSelected(rows[std::size_t(end + 1)])) ++end;
+        selection.select(model->index(r, 0), model->index(end, last));
+        r = end + 1;
     }
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    view->viewport()->update();
 }
 
 }  // namespace ard::host::qt

@@ -47,5 +47,7 @@ QWidget* createColorWell(ui::Control& c, QWidget* parent, WidgetHost& host);
 void refreshColorWell(ui::Control& c, QWidget* w);
 QWidget* createTimeField(ui::Control& c, QWidget* parent, WidgetHost& host);
 void refreshTimeField(ui::Control& c, QWidget* w);
+QWidget* createSearchField(ui::Control& c, QWidget* parent, WidgetHost& host);
+void refreshSearchField(ui::Control& c, QWidget* w);
 
 }  // namespace ard::host::qt

@@ -2,7 +2,10 @@
 #include <vector>
 
 #include "ModelFixture.h"
+#include <map>
+
 #include "platform/ui/DataBrowser.h"
+#include "platform/ui/UserInput.h"
 #include "platform/ui/EditText.h"
 #include "platform/ui/ModelObserver.h"
 
@@ -136,6 +139,52 @@ TEST_F(ControlStateTest, DataBrowserKeepsSelectionOrderAndDropsRemovedRows) {
     list->setMultipleSelection(false);
     list->setSelection({1, 2});
     EXPECT_EQ(list->selection(), (std::vector<DataBrowserItemID>{2}));
+}
+
+// Rows show in list order until sorted; a sort is stable, follows later changes of the
+// rows, takes a caller's order where given, and header clicks turn it round.
+TEST_F(ControlStateTest, DataBrowserShowsRowsInTheOrderOfItsSortColumn) {
+    auto* list = static_cast<DataBrowser*>(add(ControlKind::DataBrowser, 1111));
+    list->addColumn({FourCC("NAME"), "Name", 100});
+    list->addColumn({FourCC("FAX "), "Fax", 100});
+    std::map<DataBrowserItemID, std::pair<std::string, std::string>> cells = {
+        {1, {"Lee", "3"}}, {2, {"Ann", "1"}}, {3, {"Lee", "2"}}, {4, {"", "4"}}};
+    list->setCellText([&](DataBrowserItemID id, FourCC p) { return p == FourCC("NAME") ? cells[id].first : cells[id].second; });
+    list->addItems({1, 2, 3, 4});
+    using Rows = std::vector<DataBrowserItemID>;
+    EXPECT_EQ(list->shownItems(), (Rows{1, 2, 3, 4}));
+    EXPECT_FALSE(list->setSortProperty(FourCC("NOPE")));
+    EXPECT_EQ(list->sortProperty(), FourCC());
+
+    sortRows(*list, FourCC("NAME"), false);
+    EXPECT_EQ(list->shownItems(), (Rows{4, 2, 1, 3}));  // the empty name first; equal names keep list order
+    EXPECT_EQ(list->itemAtPosition(2), 2u);
+    EXPECT_EQ(list->itemAtPosition(5), 0u);
+    clickColumnHeader(*list, FourCC("NAME"));
+    EXPECT_TRUE(list->sortDescending());
+    EXPECT_EQ(list->shownItems(), (Rows{1, 3, 2, 4}));
+    clickColumnHeader(*list, FourCC("FAX "));
+    EXPECT_FALSE(list->sortDescending());
+    EXPECT_EQ(list->shownItems(), (Rows{2, 3, 1, 4}));
+    EXPECT_EQ(sortRows(*list, FourCC("NOPE"), false), paramErr);
+
+    // Changed cells and added or removed rows are sorted in.
+    cells[2].second = "9";
+    list->updateItems();
+    list->addItems({5});
+    cells[5] = {"Bo", "0"};
+    list->updateItems();
+    list->removeItems({3});
+    EXPECT_EQ(list->shownItems(), (Rows{5, 1, 4, 2}));
+
+    // A caller's order: by the number the fax column holds, descending.
+    list->setSortOrder([&](DataBrowserItemID a, DataBrowserItemID b, FourCC) {
+        return std::stoi(cells[a].second) < std::stoi(cells[b].second);
+    });
+    list->setSortProperty(FourCC("FAX "), true);
+    EXPECT_EQ(list->shownItems(), (Rows{2, 4, 1, 5}));
+    list->setSortProperty(FourCC());
+    EXPECT_EQ(list->shownItems(), (Rows{1, 2, 4, 5}));
 }
 
 // Records what the front end would be told.

@@ -114,5 +114,31 @@ TEST_F(TextInputTest, ComboItemFillsTheFieldThenAnnouncesTheChoice) {
     EXPECT_EQ(log, (std::vector<std::string>{"changed Beta", "chosen Beta"}));
 }
 
+// Clearing a search field is its cancel button: no typed deletion a handler could refuse,
+// the cancel heard before the change, and nothing to hear when it was empty.
+TEST_F(TextInputTest, ClearingASearchFieldIsItsCancelButton) {
+    auto* search = add(ControlKind::SearchField, 600, nullptr, Rect::fromSize(0, 40, 120, 20));
+    std::vector<std::string> log;
+    auto h = search->installHandler({kEventTextInputUnicodeForKeyEvent, kEventTextDidChange, kEventSearchFieldCancelClicked},
+                                    [&](Event& e) {
+                                        if (e.type == kEventTextInputUnicodeForKeyEvent) {
+                                            log.push_back("typed");
+                                            return e.text == "\b" ? noErr : eventNotHandledErr;  // refuses deleting
+                                        }
+                                        log.push_back((e.type == kEventTextDidChange ? "changed '" : "cancel '") + search->text() + "'");
+                                        return noErr;
+                                    });
+    typeText(*search, "al");
+    log.clear();
+    EXPECT_EQ(clearText(*search), noErr);
+    EXPECT_EQ(search->text(), "");
+    EXPECT_EQ(window->focus(), search);
+    EXPECT_EQ(log, (std::vector<std::string>{"cancel ''", "changed ''"}));
+    log.clear();
+    EXPECT_EQ(cancelSearch(*search), noErr);
+    EXPECT_EQ(log, (std::vector<std::string>{"cancel ''"}));
+    EXPECT_EQ(cancelSearch(*field), paramErr);  // only a search field has a cancel button
+}
+
 }  // namespace
 }  // namespace ard::ui::test
