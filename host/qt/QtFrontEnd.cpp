@@ -16,7 +16,9 @@
 #include <cstdlib>
 
 #include "host/PrintDialog.h"
+#include "host/qt/PersonCard.h"
 #include "host/qt/QtFrontEndImpl.h"
+#include "platform/addressbook/ContactStore.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Mnemonic.h"
@@ -436,6 +438,20 @@ OSStatus QtFrontEnd::openHelp(const std::string& book, const std::string& page, 
         }
     }
     return fnfErr;
+}
+
+OSStatus QtFrontEnd::openURL(const std::string& url) {
+    const std::string uid = personUidOfURL(url);
+    if (uid.empty()) return QDesktopServices::openUrl(QUrl(q(url))) ? noErr : fnfErr;
+    addressbook::ContactStore* book = addressbook::ContactStore::shared();
+    auto person = book ? book->person(uid) : std::nullopt;
+    if (!person) return fnfErr;
+    ui::Window* front = ui::Application::shared().frontWindow();
+    QWidget* card = makePersonCard(*person, front ? widgetFor(*front) : nullptr);
+    card->show();
+    card->raise();
+    card->activateWindow();
+    return noErr;
 }
 
 OSStatus QtFrontEnd::chooseFile(const std::vector<std::string>& types, std::string& path) {

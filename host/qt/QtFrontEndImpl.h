@@ -41,6 +41,9 @@ public:
     void beep() override;
     OSStatus openHelp(const std::string& book, const std::string& page, const std::string& anchor) override;
     OSStatus chooseFile(const std::vector<std::string>& types, std::string& path) override;
+    // An "addressbook://UID" address shows that person's read-only card over the front
+    // window (fnfErr when the book has no such person); others go to the desktop.
+    OSStatus openURL(const std::string& url) override;
     bool pickColor(const std::string& prompt, ui::RGBColor& color) override;
     ui::TimerID startTimer(std::chrono::milliseconds interval, ui::TimerCallback callback) override;
     void stopTimer(ui::TimerID id) override;

@@ -38,6 +38,9 @@
 #include "host/PrinterDescription.h"
 #include "host/SessionSetup.h"
 #include "host/qt/QtFrontEndImpl.h"
+#include "platform/addressbook/ContactStore.h"
+#include "platform/addressbook/VCard.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataBrowser.h"
@@ -267,6 +270,39 @@ TEST_F(QtFrontEndTest, SearchFieldCancelButtonEmptiesItThroughTheModel) {
     EXPECT_EQ(edit->text(), "");
     EXPECT_FALSE(cancel->isVisible());
     EXPECT_EQ(heard, (std::vector<std::string>{"cancel", "changed:"}));
+}
+
+// An address book address shows the person as a read-only card over the front window;
+// the uid is percent-decoded, and an unknown person opens nothing.
+TEST_F(QtFrontEndTest, AddressBookAddressShowsTheCardOfThatPerson) {
+    test::UniqueFolder data;
+    ::setenv("ARD_USER_DATA_DIR", data.path().c_str(), 1);
+    addressbook::ContactStore::resetShared();
+    ScopeGuard restore([] {
+        ::unsetenv("ARD_USER_DATA_DIR");
+        addressbook::ContactStore::resetShared();
+    });
+    addressbook::ContactStore* book = addressbook::ContactStore::shared();
+    ASSERT_TRUE(book);
+    addressbook::ImportReport report;
+    ASSERT_TRUE(addressbook::importVCards(*book,
+                                          "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b k/ü\r\nN:Kim;Bo;;;\r\nFN:Bo Kim\r\n"
+                                          "TEL;TYPE=WORK,FAX:040 777\r\nX-TARVO-MAILBOX:42\r\nEND:VCARD\r\n",
+                                          report));
+    EXPECT_EQ(frontEnd->openURL(addressbook::personURL("nobody")), fnfErr);
+    ASSERT_EQ(frontEnd->openURL(addressbook::personURL("b k/ü")), noErr);
+    QWidget* card = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "addressbook-card" && w->isVisible()) card = w;
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->windowTitle(), "Bo Kim");
+    EXPECT_EQ(card->parentWidget(), frontEnd->widgetFor(*window));
+    QStringList texts;
+    for (auto* label : card->findChildren<QLabel*>()) texts << label->text();
+    for (const char* shown : {"Bo", "Kim", "Work fax:", "040 777", "Mailbox:", "42"})
+        EXPECT_TRUE(texts.contains(shown)) << shown << " not in " << texts.join("|").toStdString();
+    EXPECT_TRUE(card->findChildren<QLineEdit*>().isEmpty());
+    card->close();
 }
 
 TEST_F(QtFrontEndTest, ModelChangesShowAtOnce) {
