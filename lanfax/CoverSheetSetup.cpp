@@ -381,8 +381,8 @@ std::int32_t RunModalCoverSheetSetupDialog(const Bundle* bundle, const FaxRecipi
         RefuseControlCharacters(ctx.control(row.field));
     }
     RefuseControlCharacters(ctx.control(kCustomText));
-    for (std::int32_t icon : {1000, 1010, 1030})
-        if (ui::Control* c = ctx.control(icon)) InitializeIcon(c);
+    InitializeFaxPictures(*ctx.window, {{1000, "LANFax_RecipientInfo.gif"}, {1010, "LANFax_SenderInfo.gif"},
+                                        {1030, "LANFax_CoverImage.gif"}});
     PopulatePopupButtonFromMap(bundle, ctx.control(kRecipientPopup), CoverSheetRecipientMap, kJobLevel, FourCC("LFri"));
     PopulatePopupButtonFromMap(bundle, ctx.control(kSenderPopup), CoverSheetSenderMap, kJobLevel, FourCC("LFsi"));
     reloadImages(ctx);

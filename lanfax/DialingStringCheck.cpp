@@ -116,15 +116,10 @@ bool ValidateMaxCharacters(const Bundle* bundle, bool& prefixEnabled, std::size_
             c->setTitle(FaxText(bundle, key));
             if (c->kind() == ui::ControlKind::StaticText) c->setText(FaxText(bundle, key));
         }
-    const std::pair<std::int32_t, const char*> pictures[] = {{kEditButton, "ButtonGraphic_Edit.icns"},
-                                                             {kRemoveButton, "ButtonGraphic_Remove.icns"},
-                                                             {kRemoveAllButton, "ButtonGraphic_RemoveAll.icns"}};
-    for (const auto& [id, picture] : pictures)
-        if (auto* c = ctx.control(id)) {
-            SetIconImageName(c, picture);
-            InitializeIcon(c);
-        }
-    if (auto* c = ctx.control(kIcon)) InitializeIcon(c);
+    InitializeFaxPictures(*ctx.window, {{kEditButton, "ButtonGraphic_Edit.icns"},
+                                        {kRemoveButton, "ButtonGraphic_Remove.icns"},
+                                        {kRemoveAllButton, "ButtonGraphic_RemoveAll.icns"},
+                                        {kIcon, "LANFax_DialingAlert.gif"}});
 
     ui::Control* prefixBox = ctx.control(kPrefixBox);
     ui::Control* prefixField = ctx.control(kPrefixField);

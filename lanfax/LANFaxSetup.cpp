@@ -252,18 +252,13 @@ void localizeControls(_LANFaxSetupContext& ctx) {
         }
     if (auto* tabs = dynamic_cast<ui::TabControl*>(ctx.control(kTabs)))
         tabs->setTabs({FaxText(b, "Recipients"), FaxText(b, "Cover Sheet"), FaxText(b, "Options")});
-    const std::pair<std::int32_t, const char*> pictures[] = {
+    InitializeFaxPictures(*ctx.window, {
         {kAddRecipient, "ButtonGraphic_AddFaxRecipient.icns"}, {kAddFromBook, "ButtonGraphic_AddFromPhonebook.icns"},
         {kEdit, "ButtonGraphic_Edit.icns"}, {kSaveGroup, "ButtonGraphic_SaveAsGroup.icns"},
         {kRemove, "ButtonGraphic_Remove.icns"},
-    };
-    for (const auto& [id, picture] : pictures)
-        if (Control* c = ctx.control(id)) {
-            SetIconImageName(c, picture);
-            InitializeIcon(c);
-        }
-    for (std::int32_t icon : {std::int32_t(1220), 1221, 1222, 1223, 1224, std::int32_t(kCoverIcon)})
-        if (Control* c = ctx.control(icon)) InitializeIcon(c);
+        {1220, "LANFax_ConfirmationSheet.gif"}, {1221, "LANFax_SendSpeed.gif"}, {1222, "LANFax_Resolution.gif"},
+        {1223, "LANFax_SendTime.gif"}, {1224, "LANFax_Dialing.gif"}, {kCoverIcon, "LANFax_CoverSheet.gif"},
+    });
 }
 
 void buildControls(_LANFaxSetupContext& ctx) {
@@ -359,6 +354,14 @@ OSStatus OpenFaxWindow(const Bundle* bundle, const char* name, ui::Window*& wind
     ui::InterfaceFileRef file;
     if (OSStatus st = ui::InterfaceFile::open(*bundle, "LANFAX", file); st != noErr) return st;
     return file->createWindow(name, window);
+}
+
+void InitializeFaxPictures(ui::Window& window, std::initializer_list<FaxPicture> pictures) {
+    for (const auto& [id, image] : pictures)
+        if (Control* c = window.findControl(ui::ControlID{FourCC("TPDE"), id})) {
+            SetIconImageName(c, image);
+            InitializeIcon(c);
+        }
 }
 
 std::string FaxText(const Bundle* bundle, const char* key) {

@@ -50,6 +50,12 @@ std::string FaxText(const Bundle* bundle, const char* key);
 // Builds window name of the interface file "LANFAX" (hidden): 0, paramErr without
 // bundle, or the status of loading it.
 OSStatus OpenFaxWindow(const Bundle* bundle, const char* name, ui::Window*& window);
+// Makes each control ('TPDE', number) of the window draw its picture (a bundle image).
+struct FaxPicture {
+    std::int32_t control;
+    const char* image;
+};
+void InitializeFaxPictures(ui::Window& window, std::initializer_list<FaxPicture> pictures);
 
 // Runs the dialog (interface file "LANFAX", window "Setup") on options and recipients:
 // 1 OK, 2 cancelled, or the status of loading the window (nothing changed then).

@@ -49,10 +49,7 @@ void initializeRecipientDialog(const Bundle* bundle, ui::Window& w, const char* 
     LimitInputLengthAndCharacters(control(w, kFaxField), 0, 50, std::string(kDialingAlphabet));
     LimitInputLengthAndCharacters(control(w, kMailboxField), 0, 4, "0123456789");
     for (std::int32_t id : {kNameField, kOrganizationField, kPhoneField, kEmailField}) RefuseControlCharacters(control(w, id));
-    if (ui::Control* picture = control(w, kPicture)) {
-        SetIconImageName(picture, "ButtonGraphic_AddFaxRecipient.gif");
-        InitializeIcon(picture);
-    }
+    InitializeFaxPictures(w, {{kPicture, "ButtonGraphic_AddFaxRecipient.gif"}});
     w.setFocus(control(w, kNameField));
 }
 

@@ -2,7 +2,8 @@
 """Draws the pictograms of the Trellan bundle: the panel shell's previous/next buttons,
 the Image Options icons, the About dialog's brand picture, the Paper/Output, covers
 and separators pictograms (each also at twice the size, as NAME@2x.gif) and the booklet
-pictures of the Layout/Watermark panel and the booklet dialogs.
+pictures of the Layout/Watermark panel and the booklet dialogs, and the LAN fax dialogs'
+button pictures and section icons.
 
 Run from the repository root:  /usr/bin/python3 resources/tools/make_trellan_images.py
 The images are written to resources/Trellan/ and committed; rerun after a change here.
@@ -463,6 +464,122 @@ def booklet_picture(booklet, fold, staple, outlines):
     return img
 
 
+# --- LAN fax: the setup's and the alert's button pictures (icon containers), the
+# recipient dialog's picture and the section icons of the setup, the cover sheet setup
+# and the dialing alert.
+GREEN = (40, 150, 60, 255)
+RED = (200, 50, 50, 255)
+BLUE = (60, 110, 200, 255)
+
+
+def person(d, x, y, s=1, fill=BLUE):
+    """A head and shoulders, 12 by 14 at scale 1, from its top left."""
+    d.ellipse([(x + 3 * s, y), (x + 9 * s, y + 6 * s)], fill=fill)
+    d.pieslice([(x, y + 7 * s), (x + 12 * s, y + 19 * s)], 180, 360, fill=fill)
+
+
+def plus(d, cx, cy, r, fill=GREEN):
+    d.rectangle([(cx - r, cy - r // 3), (cx + r, cy + r // 3)], fill=fill)
+    d.rectangle([(cx - r // 3, cy - r), (cx + r // 3, cy + r)], fill=fill)
+
+
+def fax_button(kind):
+    """32 by 32: a person with a plus, an address book with a plus, two persons with a
+    disk, a person with a minus, or a crossed list."""
+    img = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if kind == "AddFaxRecipient":
+        person(d, 4, 5, 1)
+        plus(d, 23, 22, 6)
+    elif kind == "AddFromPhonebook":
+        d.rectangle([(5, 3), (21, 28)], fill=(150, 90, 50, 255), outline=EDGE + (255,))
+        d.rectangle([(8, 6), (19, 25)], fill=PAPER + (255,))
+        for y in (10, 14, 18):
+            d.line([(10, y), (17, y)], fill=(120, 120, 120, 255))
+        plus(d, 24, 22, 6)
+    elif kind == "SaveAsGroup":
+        person(d, 2, 4, 1, fill=(90, 130, 210, 255))
+        person(d, 10, 7, 1)
+        d.rectangle([(19, 17), (30, 29)], fill=(70, 70, 80, 255))
+        d.rectangle([(22, 17), (27, 21)], fill=PAPER + (255,))
+    elif kind == "Remove":
+        person(d, 4, 5, 1)
+        d.rectangle([(17, 20), (29, 24)], fill=RED)
+    else:  # RemoveAll
+        for y in (6, 12, 18):
+            d.line([(5, y), (20, y)], fill=INK + (255,), width=2)
+        d.line([(15, 14), (28, 28)], fill=RED, width=3)
+        d.line([(28, 14), (15, 28)], fill=RED, width=3)
+    return img
+
+
+def fax_recipient_picture():
+    """48 by 48 for the recipient dialog: a person beside a fax page."""
+    img = Image.new("RGB", (48, 48), BACK)
+    d = ImageDraw.Draw(img)
+    page(d, (22, 6, 44, 40))
+    for y in (14, 19, 24, 29):
+        d.line([(26, y), (38, y)], fill=(120, 120, 120))
+    person(d, 3, 12, 2)
+    plus(d, 38, 40, 5, fill=(40, 150, 60))
+    return img
+
+
+def fax_icon(kind):
+    """32 by 32 section icons."""
+    img = Image.new("RGB", (32, 32), BACK)
+    d = ImageDraw.Draw(img)
+    if kind == "ConfirmationSheet":
+        page(d, (7, 3, 25, 29))
+        d.line([(11, 17), (15, 22), (22, 10)], fill=(40, 150, 60), width=3)
+    elif kind == "SendSpeed":
+        d.arc([(3, 6), (29, 32)], 180, 360, fill=INK, width=3)
+        d.line([(16, 19), (24, 10)], fill=(200, 50, 50), width=3)
+        d.ellipse([(13, 16), (19, 22)], fill=INK)
+    elif kind == "Resolution":
+        for i in range(4):
+            for j in range(4):
+                if (i + j) % 2 == 0:
+                    d.rectangle([(4 + i * 6, 4 + j * 6), (9 + i * 6, 9 + j * 6)], fill=INK)
+        d.rectangle([(3, 3), (28, 28)], outline=EDGE)
+    elif kind == "SendTime":
+        d.ellipse([(3, 3), (28, 28)], fill=PAPER, outline=INK, width=2)
+        d.line([(16, 16), (16, 8)], fill=INK, width=2)
+        d.line([(16, 16), (22, 19)], fill=INK, width=2)
+    elif kind == "Dialing":
+        for i in range(3):
+            for j in range(4):
+                d.rectangle([(7 + i * 7, 3 + j * 7), (11 + i * 7, 7 + j * 7)], fill=INK if j < 3 else (200, 50, 50))
+    elif kind == "CoverSheet":
+        page(d, (7, 3, 25, 29))
+        d.rectangle([(10, 7), (20, 11)], fill=(60, 110, 200))
+        for y in (15, 19, 23):
+            d.line([(10, y), (21, y)], fill=(120, 120, 120))
+    elif kind in ("RecipientInfo", "SenderInfo"):
+        page(d, (11, 3, 29, 29))
+        person(d, 2, 9, 1, fill=(60, 110, 200) if kind == "RecipientInfo" else (40, 150, 60))
+        arrow = [(21, 13), (27, 17), (21, 21)] if kind == "RecipientInfo" else [(27, 13), (21, 17), (27, 21)]
+        d.polygon(arrow, fill=INK)
+    elif kind == "CoverImage":
+        page(d, (7, 3, 25, 29))
+        d.polygon([(10, 25), (15, 16), (19, 22), (22, 18), (23, 25)], fill=(60, 140, 90))
+        d.ellipse([(16, 8), (21, 13)], fill=(230, 180, 40))
+    else:  # DialingAlert
+        d.polygon([(16, 3), (30, 28), (2, 28)], fill=(240, 190, 40), outline=INK)
+        d.rectangle([(15, 11), (17, 21)], fill=INK)
+        d.rectangle([(15, 23), (17, 25)], fill=INK)
+    return img
+
+
+def lan_fax_images():
+    for kind in ("AddFaxRecipient", "AddFromPhonebook", "SaveAsGroup", "Remove", "RemoveAll"):
+        save_icns(fax_button(kind), "ButtonGraphic_%s.icns" % kind)
+    save_gif(fax_recipient_picture(), "ButtonGraphic_AddFaxRecipient.gif")
+    for kind in ("ConfirmationSheet", "SendSpeed", "Resolution", "SendTime", "Dialing", "CoverSheet",
+                 "RecipientInfo", "SenderInfo", "CoverImage", "DialingAlert"):
+        save_gif(fax_icon(kind), "LANFax_%s.gif" % kind)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     arrow_button(True).save(os.path.join(OUT, "ButtonGraphic_MacUp.png"))
@@ -476,6 +593,7 @@ def main():
         save_gif(invert_icon(negative, mirror), "ImageOptions_InvertImage_%s.gif" % name)
     brand_picture().save(os.path.join(OUT, "Brand_About.png"))
     special_pages_images()
+    lan_fax_images()
     paper_output_images(1, "")
     paper_output_images(2, "@2x")
     for name, booklet, fold, staple, outlines in (
