@@ -226,8 +226,10 @@ TEST_F(QtFrontEndTest, RefusedInputLeavesTheWidgetAsTheModelSays) {
 // view shows the model's order and keeps its selection on the same rows.
 TEST_F(QtFrontEndTest, HeaderClicksSortTheListThroughTheModel) {
     auto* browser = static_cast<ui::DataBrowser*>(controls[ControlKind::DataBrowser]);
-    const char* names[] = {"", "Cleo", "Ann", "Bo"};
-    browser->setCellText([&](ui::DataBrowserItemID id, FourCC) { return std::string(names[id]); });
+    browser->setCellText([](ui::DataBrowserItemID id, FourCC) {
+        static const char* const names[] = {"", "Cleo", "Ann", "Bo"};
+        return std::string(id < 4 ? names[id] : "");
+    });
     browser->setSelection({1});
     auto* view = widget<QTreeView>(ControlKind::DataBrowser);
     auto shown = [view] {
