@@ -128,13 +128,13 @@ def option_groups(model):
     ]
     image = [
         opt("TROutputMode", "Print Quality", "Standard",
-            features("TROutputMode", [("TonerSaver", "Toner Saver"), ("Standard", "Standard"),
+            features("TROutputMode", [("TonerSaver", "Draft"), ("Standard", "Standard"),
                                       ("Enhanced", "Enhanced"), ("HighSpeed", "High Speed"),
                                       ("HighQuality", "High Quality"), ("HighResolution", "High Resolution")])),
         opt("TRImageQuality", "Lighten / Darken", "Normal",
             features("TRImageQuality", [("Lighten%d" % i, "Lighten %d" % i) for i in range(5, 0, -1)]
                      + [("Normal", "Normal")] + [("Darken%d" % i, "Darken %d" % i) for i in range(1, 6)])),
-        opt("TREconomode", "Draft Mode", "None",
+        opt("TREconomode", "Toner Saver", "None",
             features("TREconomode", [("None", "Off"), ("Draft", "On")])),
         opt("TRVGrayline", "Gray Lines", "PrinterDefault",
             features("TRVGrayline", [("PrinterDefault", "Printer Default"), ("Automatic", "Automatic"),
@@ -160,7 +160,7 @@ def option_groups(model):
     # A cover is asked for in the dialog; a fresh job has none.
     cover_sheets = [("None", "None")] + cover_sources
     special = [
-        opt("TRFeedEdge", "Feed Edge", "LongEdge",
+        opt("TRFeedEdge", "Bypass Tray Feed Edge", "LongEdge",
             features("TRFeedEdge", [("LongEdge", "Long Edge"), ("ShortEdge", "Short Edge")])),
         opt("TRFrontCoverSheet", "Front Cover Source", "None", features("TRFrontCoverSheet", cover_sheets)),
         opt("TRBackCoverSheet", "Back Cover Source", "None", features("TRBackCoverSheet", cover_sheets)),

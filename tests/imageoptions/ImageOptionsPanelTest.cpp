@@ -32,7 +32,7 @@ protected:
 TEST_F(ImageOptionsPanel, ConserveDryInkWritesDraftOrNone) {
     ui::Control* box = host.find(kTonerBox);
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->title(), "Conserve Dry Ink");
+    EXPECT_EQ(box->title(), "On");  // beside its label "Toner Saver:"
     EXPECT_EQ(box->value(), 0);  // the PPD default "None"
     for (const char* expected : {"Draft", "None", "Draft"}) {
         host.driver().click(kTonerBox);
@@ -118,7 +118,7 @@ TEST_F(ImageOptionsPanel, QualityPopupListsThePPDChoices) {
     ui::Control* popup = host.find(kQualityPopup);
     ASSERT_TRUE(popup && popup->menu());
     ASSERT_EQ(popup->menu()->count(), 6);
-    EXPECT_EQ(popup->menu()->item(1)->title, "Toner Saver");
+    EXPECT_EQ(popup->menu()->item(1)->title, "Draft");
     EXPECT_EQ(popup->menu()->item(6)->value, 6);
     // The PPD default Standard is selected.
     EXPECT_EQ(popup->menu()->item(popup->value())->value, 2);
