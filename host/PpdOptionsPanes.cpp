@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "host/PrintDialog.h"
+#include "host/SessionSetup.h"
+#include "platform/print/Ticket.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Menu.h"
 
@@ -79,6 +81,20 @@ PaperPane::PaperPane(const PrinterDescription& printer) {
     for (const char* keyword : kPaperPaneOptions)
         for (const auto& o : printer.options)
             if (o.keyword == keyword && !o.choices.empty()) options_.push_back(&o);
+}
+
+void SyncPlatformDuplex(print::Ticket& settings) {
+    static constexpr std::pair<const char*, std::int32_t> kDuplexing[] = {
+        {"None", 1}, {"DuplexNoTumble", 2}, {"DuplexTumble", 3}};
+    const std::string* choice = settings.ppdDict()->getString("Duplex");
+    if (!choice) return;
+    for (const auto& [keyword, value] : kDuplexing)
+        if (*choice == keyword) print::PMTicketSetSInt32(settings, kHostClient, "com.apple.print.PrintSettings.PMDuplexing", value);
+}
+
+void PaperPane::write(print::PrintSession& session) {
+    PpdOptionsPane::write(session);
+    SyncPlatformDuplex(*session.printSettings());
 }
 
 void PaperPane::build(Control& pane) {

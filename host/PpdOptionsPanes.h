@@ -33,12 +33,18 @@ public:
     explicit PaperPane(const PrinterDescription& printer);
     std::string title() const override { return kPaperPaneTitle; }
     void build(ui::Control& pane) override;
+    void write(print::PrintSession& session) override;
     ui::Control* firstControl() const override;
     bool empty() const { return options_.empty(); }
 
 private:
     std::vector<const PpdOptionText*> options_;
 };
+
+// The platform's two-sided item ("PMDuplexing": 1 one-sided, 2 long edge, 3 short edge) set
+// to follow the ticket's PPD Duplex choice, as the platform's own dialog keeps them; nothing
+// without a choice.
+void SyncPlatformDuplex(print::Ticket& settings);
 
 class PrinterOptionsPane final : public PpdOptionsPane {
 public:

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "host/PpdOptionControl.h"
+#include "host/PpdOptionsPanes.h"
 #include "host/SessionSetup.h"
 #include "host/Secrets.h"
 #include "host/StandardPane.h"
@@ -358,6 +359,8 @@ void PrintDialog::syncAll() {
         p.lastSeen = copyOf(choices);
     }
     if (current) syncPane(*current, false);
+    // A choice kept over an extension's stale write takes the platform's item with it.
+    SyncPlatformDuplex(*session_.printSettings());
 }
 
 OSStatus PrintDialog::acceptPrint() {

@@ -134,6 +134,25 @@ void showTwoSidedPopup(_PaperOutputContext& ctx) {
     redraw(ctx.controls.twoSidedImage);
 }
 
+// Two-sided printing: the panel's own item first, then the platform's, then the PPD's
+// Duplex choice. The panels of this bundle write all three alike, so an item that differs
+// from the own one was changed since by another pane (the print dialog's own Paper pane
+// writes the platform item with the choice): the changed one is taken.
+std::int32_t readTwoSided(const _PaperOutputContext& ctx, const print::TicketRef& ticket) {
+    const auto own = ticketNumber(*ticket, kFinishingDuplexKey);
+    const auto platform = ticketNumber(*ticket, kPlatformDuplexKey);
+    std::optional<std::int64_t> choice;
+    if (auto c = PPDCopyCurrentChoice(ticket, "Duplex"))
+        if (std::int32_t v = PPDTicketValueForChoice("Duplex", *c); v != kPPDValueNotFound) choice = v;
+    auto agrees = [](const std::optional<std::int64_t>& other, std::int64_t v) { return !other || *other == v; };
+    if (own && agrees(platform, *own) && agrees(choice, *own)) return std::int32_t(*own);
+    if (platform && agrees(choice, *platform)) return std::int32_t(*platform);
+    if (choice) return std::int32_t(*choice);
+    if (own) return std::int32_t(*own);
+    if (platform) return std::int32_t(*platform);
+    return currentValue(ctx, ticket, "Duplex", ctx.twoSided);
+}
+
 void readJobType(_PaperOutputContext& ctx, const print::Ticket& ticket) {
     DictionaryRef dict;
     if (print::PMTicketGetCFDictionary(ticket, kJobTypeDictionaryKey, dict) == noErr && dict) {
@@ -251,12 +270,7 @@ OSStatus readTicket(_PaperOutputContext& ctx, const print::TicketRef& ticket) {
     }
 
     readBooklet(ctx, *ticket);
-    if (auto v = ticketNumber(*ticket, kFinishingDuplexKey))
-        ctx.twoSided = std::int32_t(*v);
-    else if (auto p = ticketNumber(*ticket, kPlatformDuplexKey))
-        ctx.twoSided = std::int32_t(*p);
-    else
-        ctx.twoSided = currentValue(ctx, ticket, "Duplex", ctx.twoSided);
+    ctx.twoSided = readTwoSided(ctx, ticket);
     showTwoSidedPopup(ctx);
 
     readFinishing(ctx, ticket);

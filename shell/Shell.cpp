@@ -207,6 +207,7 @@ OSStatus Sync(PDEContext context, PMPrintSession session, uint8_t reinitialize) 
         callSync(record, session, reinitialize);
     }
     if (current) callSync(*current, session, reinitialize);
+    ctx->writtenLast = !reinitialize;
     if (reinitialize) return result;
     OSStatus written = WriteShellTicketItems(*plugin::fromC(session));
     return written != noErr ? written : result;

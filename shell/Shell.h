@@ -88,6 +88,9 @@ struct TrellanContext {
     ui::EventHandlerRef defaultButtonHandler;
     ui::EventHandlerRef cancelButtonHandler;
     bool shellViewEmbedded = false;
+    // The host's last Sync wrote the ticket (it does when the pane is left): the panel shown
+    // again then reads what other panes changed since instead of writing over it.
+    bool writtenLast = false;
 
     std::int16_t panelCount() const { return static_cast<std::int16_t>(panels.size()); }
     ui::Window* dialogWindow() const;

@@ -35,9 +35,12 @@ const ui::Event* gEventPassedOn = nullptr;
 void selectPanel(TrellanContext& ctx, std::int32_t index) {
     PMPrintSession session = plugin::toC(ctx.session);
     const PanelRecord* outgoing = nullptr;
+    // The panel shown again (the pane reopened) that the host wrote when the pane was left
+    // reads like the others: another pane may have changed the ticket since.
     for (const auto& record : ctx.panels)
-        if (record.tabIndex == lastTabIndex) outgoing = &record;
+        if (record.tabIndex == lastTabIndex && !(record.tabIndex == index && ctx.writtenLast)) outgoing = &record;
     if (outgoing && outgoing->operations.Sync) outgoing->operations.Sync(outgoing->context, session, 0);
+    ctx.writtenLast = false;
 
     if (ctx.switchingContainer) ctx.switchingContainer->setVisible(false);
     for (const auto& record : ctx.panels) {
