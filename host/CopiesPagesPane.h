@@ -15,6 +15,7 @@ public:
     void read(print::PrintSession& session) override;
     void write(print::PrintSession& session) override;
     bool check(std::string& problem, ui::Control*& field) override;
+    bool checksControls() const override { return true; }
     void summary(std::vector<SummaryLine>& lines) const override;
     ui::Control* firstControl() const override;
 

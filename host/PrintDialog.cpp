@@ -174,7 +174,6 @@ void PrintDialog::build() {
     auto addStandard = [&](StandardPane& s) {
         std::int32_t id = s.title() == kCopiesPaneTitle ? kCopiesPane : s.title() == kPaperPaneTitle ? kPaperPane : kOptionsPane;
         Control* pane = ui::createControl(root, ControlKind::UserPane, {kDialogSignature, id}, paneFrame);
-        s.build(*pane);
         panes_.push_back({s.title(), pane, &s, nullptr, nullptr});
     };
     for (auto& s : standard_)
@@ -262,9 +261,6 @@ bool PrintDialog::open(const std::string& initialPane, std::string& error) {
         }
         p.lastSeen = copyOf(*session_.printSettings()->ppdDict());
     }
-    // Every standard pane shows the ticket from the start, for the Summary too.
-    for (auto& p : panes_)
-        if (p.standard) p.standard->read(session_);
     auto titles = paneTitles();
     int start = 1;
     for (std::size_t i = 0; i < panes_.size(); ++i)
@@ -302,7 +298,20 @@ bool PrintDialog::choosePane(const std::string& title, std::string& error) {
     return true;
 }
 
+void PrintDialog::ensureBuilt(Pane& p) {
+    if (!p.standard || p.built) return;
+    p.built = true;
+    p.standard->build(*p.control);
+    p.standard->read(session_);
+}
+
+void PrintDialog::buildAllPanes() {
+    for (auto& p : panes_) ensureBuilt(p);
+}
+
 void PrintDialog::syncPane(Pane& p, bool reinitialize) {
+    // A pane without controls has nothing to read into and nothing to write.
+    if (p.standard && !p.built) return;
     if (p.standard) {
         if (reinitialize) p.standard->read(session_);
         else p.standard->write(session_);
@@ -327,7 +336,8 @@ void PrintDialog::showPane(int index) {
     if (selector->value() != index) selector->setValue(index);
     if (p.control->id().id == kSummaryPane)
         ard::UpdateSummaryTextView(control(kSummaryText), summaryText(control(kSummaryDetails)->value() == 1));
-    if (p.standard) syncPane(p, true);
+    if (p.standard && !p.built) ensureBuilt(p);
+    else if (p.standard) syncPane(p, true);
     p.control->setVisible(true);
     if (p.extension && p.extension->available()) {
         p.extension->open();
@@ -368,7 +378,9 @@ OSStatus PrintDialog::acceptPrint() {
         Pane& p = panes_[i];
         std::string problem;
         Control* field = nullptr;
-        if (!p.standard || p.standard->check(problem, field)) continue;
+        if (!p.standard) continue;
+        if (p.standard->checksControls()) ensureBuilt(p);
+        if (!p.built || p.standard->check(problem, field)) continue;
         ui::AlertRequest alert;
         alert.level = ui::AlertLevel::Caution;
         alert.title = "The print settings are not valid.";
@@ -408,7 +420,8 @@ std::string PrintDialog::summaryText(bool details) {
         std::vector<SummaryLine> lines;
         if (p.standard) {
             // A pane that is not shown may show what another pane changed since.
-            if (&p != paneAt(current_) && p.standard->sharesChoices()) p.standard->read(session_);
+            if (!p.built) ensureBuilt(p);
+            else if (&p != paneAt(current_) && p.standard->sharesChoices()) p.standard->read(session_);
             p.standard->summary(lines);
         } else if (p.extension && !p.extension->available()) {
             lines.push_back({"Unavailable", "status " + std::to_string(p.extension->initializeStatus())});

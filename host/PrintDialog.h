@@ -94,6 +94,11 @@ public:
 
     const std::vector<std::unique_ptr<Extension>>& extensions() const { return extensions_; }
 
+    // The dialog's own panes make their controls when first shown or first needed (the
+    // Summary, Print's checks), since laying them out measures every text they show.
+    // This makes those not made yet, for a caller that looks controls up by ID.
+    void buildAllPanes();
+
 private:
     // One pane of the selector: a standard pane, an extension's or the Summary.
     struct Pane {
@@ -103,8 +108,12 @@ private:
         Extension* extension = nullptr;
         // The PPD choices as the extension last synchronised with them.
         DictionaryRef lastSeen;
+        // A standard pane's controls exist.
+        bool built = false;
     };
     void build();
+    // A standard pane not built yet makes its controls and reads the ticket.
+    void ensureBuilt(Pane& pane);
     void showPane(int index);
     void leavePane(int index);
     // Sync: the ticket into the pane (reinitialize) or the pane into the ticket.

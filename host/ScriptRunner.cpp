@@ -173,7 +173,16 @@ Control* ScriptRunner::find(const Step& step, const script::ControlRef& ref, boo
     resolved = true;
     ui::Window* w = ui::Application::shared().frontWindow();
     if (!w) return nullptr;
-    if (ref.by == script::ControlRef::By::ID) return w->findControlPreferVisible({ref.signature, ref.id});
+    if (ref.by == script::ControlRef::By::ID) {
+        Control* c = w->findControlPreferVisible({ref.signature, ref.id});
+        // The dialog's panes make their controls when first shown; one named before that
+        // is made now.
+        if (!c && w == &dialog_.window()) {
+            dialog_.buildAllPanes();
+            c = w->findControlPreferVisible({ref.signature, ref.id});
+        }
+        return c;
+    }
     auto text = resolve(ref.text);
     if (!text) {
         resolved = false;
@@ -252,6 +261,7 @@ void ScriptRunner::runStep(const Step& step) {
     case Op::Controls: {
         ui::Window* front = ui::Application::shared().frontWindow();
         if (!front) return fail(step, "controls: no window is open");
+        if (front == &dialog_.window()) dialog_.buildAllPanes();
         if (listing_) *listing_ << describeControls(*front) << std::flush;
         return;
     }

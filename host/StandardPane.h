@@ -22,13 +22,16 @@ class StandardPane {
 public:
     virtual ~StandardPane() = default;
     virtual std::string title() const = 0;
-    // Makes the pane's controls inside pane, whose frame is the dialog's pane area.
+    // Makes the pane's controls inside pane, whose frame is the dialog's pane area. The
+    // dialog calls it once, when the pane is first shown or first needed, then read().
     virtual void build(ui::Control& pane) = 0;
     // Sync: the ticket into the controls (read) or the controls into the ticket (write).
     virtual void read(print::PrintSession& session) = 0;
     virtual void write(print::PrintSession& session) = 0;
     // Before Print: false with what is wrong and the control that holds it.
     virtual bool check(std::string&, ui::Control*&) { return true; }
+    // true when check() looks at what the controls hold, so that Print makes them first.
+    virtual bool checksControls() const { return false; }
     // "Setting: Value" lines of what the pane shows now, in its own texts.
     virtual void summary(std::vector<SummaryLine>& lines) const = 0;
     // true when other panes may change what the pane shows (the PPD choices), so that it

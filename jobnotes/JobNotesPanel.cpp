@@ -267,17 +267,27 @@ struct JobNotesPanel : shell::BuiltInPanel<JobNotesPanel, _JobNotesContext> {
         return Sync(c, session, 1);
     }
 
-    // The first Open builds the pane; every Open shows the record and puts the keyboard in
-    // the job name.
+    // The first Open builds the pane, or has the shell build it when it first shows the
+    // pane; every Open shows the record and puts the keyboard in the job name.
     static OSStatus Open(PDEContext c) {
         auto* ctx = context(c);
         if (!ctx) return kPMInvalidPDEContext;
         ctx->opened = true;
         if (!ctx->bundle || !ctx->parentView) return noErr;
+        if (!ctx->built && !ctx->parentView->visible()) {
+            shell::BuildWhenFirstShown(ctx->parentView, [ctx] {
+                buildPane(*ctx);
+                showRecord(*ctx);
+            });
+            return noErr;
+        }
         if (!ctx->built) buildPane(*ctx);
-        fillFields(*ctx);
-        if (ctx->jobNameBox && ctx->jobNameBox->window()) ctx->jobNameBox->window()->setFocus(ctx->jobNameBox);
+        showRecord(*ctx);
         return noErr;
+    }
+    static void showRecord(_JobNotesContext& ctx) {
+        fillFields(ctx);
+        if (ctx.jobNameBox && ctx.jobNameBox->window()) ctx.jobNameBox->window()->setFocus(ctx.jobNameBox);
     }
 
     static OSStatus Close(PDEContext c) {
@@ -293,6 +303,7 @@ struct JobNotesPanel : shell::BuiltInPanel<JobNotesPanel, _JobNotesContext> {
         if (!ctx) return kPMInvalidPDEContext;
         for (const auto& n : kNames)
             if (ui::Control* box = ctx->*n.box) TComboBoxFinalize(box, status == noErr);
+        shell::ForgetPaneBuild(ctx->parentView);
         delete ctx;
         return noErr;
     }

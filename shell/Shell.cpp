@@ -262,10 +262,13 @@ void showButtonImage(TrellanContext& ctx, std::int32_t id, const char* imageName
     auto* button = ctx.shellView ? ctx.dialogWindow()->findControl(ui::ControlID{kShellSignature, id}) : nullptr;
     if (!button) return;
     if (ctx.bundle) button->setHelpTag(ctx.bundle->localizedString(helpKey));
-    graphics::ImageRef image = ctx.images ? ctx.images->imageForFilename(imageName) : nullptr;
+    // The picture is decoded when the button is first drawn.
+    std::string path = ctx.bundle && ctx.images && ctx.images->contains(imageName)
+                           ? ctx.bundle->resourcesPath() + "/" + imageName
+                           : std::string();
     auto* bevel = dynamic_cast<ui::BevelButton*>(button);
-    if (image && bevel)
-        bevel->setImage(image, imageName);
+    if (!path.empty() && bevel)
+        bevel->setImageFile(std::move(path), imageName);
     else
         button->setVisible(false);
 }

@@ -372,8 +372,8 @@ void buildPane(_SpecialPagesContext& ctx) {
         SetLocalizedControlTitle(bundle, row.label, b);
         b->setHelpTag(localized(bundle, row.label));
         if (auto* bevel = dynamic_cast<ui::BevelButton*>(b)) {
-            std::string path = bundle->resourcePath(row.icon);
-            if (auto image = path.empty() ? nullptr : graphics::loadImageFile(path)) bevel->setImage(image, row.icon);
+            // Decoded when the button is first drawn.
+            if (std::string path = bundle->resourcePath(row.icon); !path.empty()) bevel->setImageFile(path, row.icon);
         }
     }
     _SpecialPagesContext* c = &ctx;
@@ -411,7 +411,8 @@ struct SpecialPagesPanel : shell::BuiltInPanel<SpecialPagesPanel, _SpecialPagesC
         return SpecialPagesSyncTicket(ctx, ticket, reinitialize);
     }
 
-    // The first Open builds the pane; every Open fills the table again.
+    // The first Open builds the pane, or has the shell build it when it first shows the
+    // pane; every Open fills the table again.
     static OSStatus Open(PDEContext c) {
         auto* ctx = context(c);
         if (!ctx) return kPMInvalidPDEContext;
@@ -419,6 +420,13 @@ struct SpecialPagesPanel : shell::BuiltInPanel<SpecialPagesPanel, _SpecialPagesC
         if (!ctx->parentView) return noErr;
         if (!ctx->bundle) {
             std::fprintf(stderr, "!! Failed to load nib from bundle.\n");
+            return noErr;
+        }
+        if (!ctx->built && !ctx->parentView->visible()) {
+            shell::BuildWhenFirstShown(ctx->parentView, [ctx] {
+                buildPane(*ctx);
+                if (ctx->built) fillTable(*ctx, {});
+            });
             return noErr;
         }
         if (!ctx->built) buildPane(*ctx);
@@ -435,6 +443,7 @@ struct SpecialPagesPanel : shell::BuiltInPanel<SpecialPagesPanel, _SpecialPagesC
             ctx->table->removeItems({});
         }
         ctx->handlers.clear();
+        shell::ForgetPaneBuild(ctx->parentView);
         if (gSpecialPagesContext == ctx) gSpecialPagesContext = nullptr;
         delete ctx;
         return noErr;

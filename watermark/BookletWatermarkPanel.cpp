@@ -102,6 +102,26 @@ void reloadList() {
     if (!listOfWatermarks) listOfWatermarks = Array::create();
 }
 
+// The store's list as the pane's first build finds it, the default watermarks written
+// first when there is none. Only the watermark pop-up uses the list, so the store is read
+// when the pane is first shown, not at Initialize.
+void loadListForPane(const Context& ctx) {
+    listOfWatermarks = nullptr;
+    ArrayRef list;
+    if (!loadWatermarkList(kWatermarkStoreFile, nullptr, &list) || !list) {
+        CreateDefaultWatermarks(ctx.bundle.get());
+        list = nullptr;
+        loadWatermarkList(kWatermarkStoreFile, nullptr, &list);
+    }
+    listOfWatermarks = list ? list : Array::create();
+    if (listOfWatermarks->size() > 0) {
+        auto first = std::make_unique<WatermarkData>();
+        const std::string* name = listOfWatermarks->at(0).string();
+        if (name) loadWatermarkData(kWatermarkStoreFile, *name, *first);
+        if (!first->textString[0] && !first->filename[0]) listOfWatermarks->remove(0);
+    }
+}
+
 void rebuildMenu(Context& ctx) {
     if (!ctx.watermarkPopup) return;
     if (!ctx.watermarkPopup->menu()) ctx.watermarkPopup->setMenu(ui::Menu::create());
@@ -477,21 +497,6 @@ struct BookletWatermarkPanel : shell::BuiltInPanel<BookletWatermarkPanel, Contex
         ctx->session = session;
         ctx->ppd = PPDGetCurrent();
 
-        listOfWatermarks = nullptr;
-        ArrayRef list;
-        if (!loadWatermarkList(kWatermarkStoreFile, nullptr, &list) || !list) {
-            CreateDefaultWatermarks(ctx->bundle.get());
-            list = nullptr;
-            loadWatermarkList(kWatermarkStoreFile, nullptr, &list);
-        }
-        listOfWatermarks = list ? list : Array::create();
-        if (listOfWatermarks->size() > 0) {
-            auto first = std::make_unique<WatermarkData>();
-            const std::string* name = listOfWatermarks->at(0).string();
-            if (name) loadWatermarkData(kWatermarkStoreFile, *name, *first);
-            if (!first->textString[0] && !first->filename[0]) listOfWatermarks->remove(0);
-        }
-
         const print::PrintSession* s = plugin::fromC(session);
         print::TicketRef info, format;
         if (OSStatus st = GetTicketFromSession(s, print::kPrinterInfoTicket, info); st != noErr) return st;
@@ -558,6 +563,7 @@ struct BookletWatermarkPanel : shell::BuiltInPanel<BookletWatermarkPanel, Contex
         SetPopupButtonToTicketValue(ctx.bookletPopup, ctx.bookletLayout);
         SetPopupButtonToTicketValue(ctx.bordersPopup, ctx.pageBorders);
         if (ctx.bordersPopup) ctx.bordersPopup->setEnabled(ctx.bookletLayout != 2);
+        loadListForPane(ctx);
         rebuildMenu(ctx);
         ctx.preview = std::make_unique<WatermarkPreview>();
         // The read at Initialize had no menu to select in: the ticket's watermark is taken now.

@@ -13,8 +13,24 @@ void BevelButton::setMenuValue(int item) {
     notify(ControlChange::Value);
 }
 
+const graphics::ImageRef& BevelButton::image() const {
+    if (!imagePath_.empty()) {
+        image_ = graphics::loadImageFile(imagePath_);
+        imagePath_.clear();
+    }
+    return image_;
+}
+
 void BevelButton::setImage(graphics::ImageRef image, std::string name) {
     image_ = std::move(image);
+    imagePath_.clear();
+    imageName_ = std::move(name);
+    notify(ControlChange::Image);
+}
+
+void BevelButton::setImageFile(std::string path, std::string name) {
+    image_ = nullptr;
+    imagePath_ = std::move(path);
     imageName_ = std::move(name);
     notify(ControlChange::Image);
 }

@@ -15,16 +15,19 @@ public:
     // The 1-based item of the menu last chosen (0 when none).
     int menuValue() const { return menuValue_; }
     void setMenuValue(int item);
-    // Content image and the name it was loaded from.
-    const graphics::ImageRef& image() const { return image_; }
+    // Content image and the name it was loaded from. An image set as a file is decoded
+    // when first asked for (when a front end draws the button), not when it is set.
+    const graphics::ImageRef& image() const;
     const std::string& imageName() const { return imageName_; }
     void setImage(graphics::ImageRef image, std::string name);
+    void setImageFile(std::string path, std::string name);
 
     bool configure(const InterfaceNode& node, std::string& error) override;
 
 private:
     int menuValue_ = 0;
-    graphics::ImageRef image_;
+    mutable graphics::ImageRef image_;
+    mutable std::string imagePath_;  // not decoded yet
     std::string imageName_;
 };
 

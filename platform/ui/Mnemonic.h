@@ -21,6 +21,9 @@ inline bool setMnemonic(Control& c, char letter, std::optional<ControlID> buddy 
     if (at == std::string::npos) return false;
     c.setProperty(kMnemonicCreator, kMnemonicOffsetTag, at);
     if (buddy) c.setProperty(kMnemonicCreator, kMnemonicBuddyTag, *buddy);
+    // A front end that shows the control already underlines the letter once told.
+    if (c.kind() == ControlKind::StaticText) c.setText(std::string(text));
+    else c.setTitle(std::string(text));
     return true;
 }
 

@@ -3,13 +3,15 @@
 #   process-probe.sh PROGRAM PROBE SRC ppd-opens     one headless dialog opens its PPD once
 #   process-probe.sh PROGRAM PROBE SRC headless-maps neither --help nor a headless dialog maps
 #                                                    a Qt library or the Qt front-end module,
-#                                                    and --help maps no drawing library
+#                                                    and neither --help nor a dialog opened
+#                                                    and cancelled maps a drawing library
 set -uo pipefail
 program=$1 probe=$2 SRC=$3 check=$4
 OUT=$(mktemp -d "${TMPDIR:-/tmp}/printdialog-probe.XXXXXX")
 trap 'rm -rf "$OUT"' EXIT
 ppd=$SRC/examples/ppd/Ardenta7110A.ppd
 printf 'pane "Summary"\ncancel\n' >"$OUT/cancel.txt"
+printf 'cancel\n' >"$OUT/open-cancel.txt"
 
 failed=0
 report() { echo "FAIL: $*"; failed=1; }
@@ -32,17 +34,22 @@ ppd-opens)
 headless-maps)
   run help --help || report "--help failed"
   run headless "${headless[@]}"
-  for name in help headless; do
+  run open-cancel --front-end none --ppd "$ppd" --script "$OUT/open-cancel.txt"
+  for name in help headless open-cancel; do
     # A check that cannot see the map would pass for anything: the program itself must be in it.
     grep -q "/$(basename "$program")\$" "$OUT/$name" || report "$name: the map does not show the program"
     if grep -E 'libQt6|printdialog-qt' "$OUT/$name" >"$OUT/$name.qt"; then
       report "$name maps Qt or the front-end module:"; sort -u -k6 "$OUT/$name.qt" | awk '{print "  " $6}'
     fi
   done
-  # The drawing libraries are loaded on first use, and printing the help draws nothing.
-  if grep -E 'lib(cairo|pango|gdk_pixbuf|poppler|harfbuzz|freetype|fontconfig|openjp2)' "$OUT/help" >"$OUT/help.drawing"; then
-    report "--help maps drawing libraries:"; sort -u -k6 "$OUT/help.drawing" | awk '{print "  " $6}'
-  fi
+  # The drawing libraries are loaded on first use: printing the help draws nothing, and
+  # neither does a dialog that is opened and cancelled without being shown (no text is
+  # measured, no picture decoded).
+  for name in help open-cancel; do
+    if grep -E 'lib(cairo|pango|gdk_pixbuf|poppler|harfbuzz|freetype|fontconfig|openjp2)' "$OUT/$name" >"$OUT/$name.drawing"; then
+      report "$name maps drawing libraries:"; sort -u -k6 "$OUT/$name.drawing" | awk '{print "  " $6}'
+    fi
+  done
   ;;
 *) report "unknown check $check" ;;
 esac

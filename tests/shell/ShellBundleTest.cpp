@@ -315,7 +315,8 @@ TEST(ShellBundle, AHiddenPanelIsBuiltWhenFirstShownWithTheTicketOfThatMoment) {
         if (panels.item(i)->title == "Advanced") advanced = i;
     ASSERT_GT(advanced, 1);
     EXPECT_FALSE(host.find(paneID(1))->children().empty());
-    EXPECT_TRUE(host.find(paneID(advanced))->children().empty());
+    for (int i = 2; i <= panels.count(); ++i)
+        EXPECT_TRUE(host.find(paneID(i))->children().empty()) << panels.item(i)->title;
     EXPECT_EQ(host.find(tpde(412)), nullptr);  // the Advanced booklet order pop-up
 
     print::PMTicketSetSInt32(host.ticket(), "T", "com.tarvo.print.AdvancedBookletLayoutOrderStr", 1);

@@ -1,9 +1,13 @@
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ModelFixture.h"
 #include <map>
 
+#include "platform/ui/BevelButton.h"
 #include "platform/ui/DataBrowser.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/EditText.h"
@@ -229,6 +233,33 @@ TEST_F(ControlStateTest, LeavesTellWhicheverObserverIsInstalled) {
     window->show();
     EXPECT_EQ(app().frontWindow(), window);  // through the application again
     window->hide();
+}
+
+// A picture given as a file is decoded when the button's image is first asked for (a
+// front end drawing it), not when it is set: the file as it is then counts.
+TEST_F(ControlStateTest, ABevelButtonsPictureFileIsDecodedWhenFirstAskedFor) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bevel-image-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path picture = dir / "Up.png";
+    auto* later = static_cast<BevelButton*>(add(ControlKind::BevelButton, 1));
+    auto* gone = static_cast<BevelButton*>(add(ControlKind::BevelButton, 2));
+    const fs::path removed = dir / "Gone.png";
+    fs::copy_file(ARD_SOURCE_DIR "/resources/Trellan/ButtonGraphic_MacUp.png", removed);
+    gone->setImageFile(removed.string(), "Gone.png");
+    fs::remove(removed);
+    later->setImageFile(picture.string(), "Up.png");  // not there yet
+    fs::copy_file(ARD_SOURCE_DIR "/resources/Trellan/ButtonGraphic_MacUp.png", picture);
+    ASSERT_TRUE(later->image());
+    EXPECT_EQ(later->image()->width(), 16);
+    EXPECT_EQ(later->imageName(), "Up.png");
+    EXPECT_FALSE(gone->image());
+    EXPECT_EQ(gone->imageName(), "Gone.png");
+    // An image set directly replaces a file not decoded yet.
+    gone->setImageFile(picture.string(), "Up.png");
+    gone->setImage(nullptr, "none");
+    EXPECT_FALSE(gone->image());
+    fs::remove_all(dir);
 }
 
 }  // namespace
