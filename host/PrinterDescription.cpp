@@ -2,6 +2,10 @@
 
 #include <cups/cups.h>
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "platform/print/PPDFile.h"
@@ -17,6 +21,22 @@ namespace {
 std::string attrValue(ppd_file_t* ppd, const char* name) {
     ppd_attr_t* a = ppdFindAttr(ppd, name, nullptr);
     return a && a->value ? std::string(a->value) : std::string();
+}
+
+// Whether the PPD may hold texts in language (libcups' "ll_CC"): ppdLocalizeAttr looks for
+// "ll_CC.Keyword" and "ll.Keyword" attributes (and variants for Japanese and Chinese), and
+// without any of them its answer is the plain attribute's. Asking it per option and
+// choice costs more than reading the PPD's options, so a PPD with no texts in the
+// language is read with ppdFindAttr alone.
+bool mayTranslateInto(const ppd_file_t* ppd, const char* language) {
+    if (!language || !*language || !strncasecmp(language, "ja", 2) || !strncasecmp(language, "zh", 2)) return true;
+    const std::size_t lead = std::min<std::size_t>(2, std::strlen(language));
+    for (int i = 0; i < ppd->num_attrs; ++i) {
+        const char* name = ppd->attrs[i]->name;
+        const char* dot = std::strchr(name, '.');
+        if (dot && std::size_t(dot - name) >= lead && !strncasecmp(name, language, lead)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -43,6 +63,12 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
          a = ppdFindNextAttr(file, "APDialogExtension", nullptr))
         if (a->value && *a->value) d.extensions.emplace_back(a->value);
 
+    const cups_lang_t* language = cupsLangDefault();
+    const bool translates = mayTranslateInto(file, language ? language->language : nullptr);
+    auto localized = [&](const char* keyword, const char* spec) {
+        return translates ? ppdLocalizeAttr(file, keyword, spec) : ppdFindAttr(file, keyword, spec);
+    };
+
     ppdMarkDefaults(file);
     if (ppd_size_t* size = ppdPageSize(file, nullptr)) {
         d.defaultPageSize = size->name;
@@ -56,7 +82,7 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
             const ppd_option_t& option = group.options[o];
             // The texts in the person's language where the PPD translates them, read without
             // changing the shared parse.
-            ppd_attr_t* translated = ppdLocalizeAttr(file, "Translation", option.keyword);
+            ppd_attr_t* translated = localized("Translation", option.keyword);
             PpdOptionText text;
             text.keyword = option.keyword;
             text.text = translated && translated->text[0] ? translated->text : *option.text ? option.text : option.keyword;
@@ -68,7 +94,7 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
             text.groupText = *group.text ? group.text : group.name;
             for (int c = 0; c < option.num_choices; ++c) {
                 const ppd_choice_t& choice = option.choices[c];
-                ppd_attr_t* t = ppdLocalizeAttr(file, option.keyword, choice.choice);
+                ppd_attr_t* t = localized(option.keyword, choice.choice);
                 text.choices.push_back({choice.choice, t && t->text[0] ? t->text : *choice.text ? choice.text : choice.choice});
             }
             d.options.push_back(std::move(text));
