@@ -1,12 +1,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ModelFixture.h"
-#include <map>
-
 #include "platform/ui/BevelButton.h"
 #include "platform/ui/DataBrowser.h"
 #include "platform/ui/UserInput.h"
