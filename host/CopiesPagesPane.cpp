@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/CopiesPagesPane.h"
+#include "host/HostText.h"
 #include "host/PageList.h"
 #include "host/PpdOptionControl.h"
 #include "host/PrintDialog.h"
@@ -28,7 +29,8 @@ struct Named {
     const char* value;
     const char* title;
 };
-// Rows in the pop-up's order; the first is "no restriction".
+// Rows in the pop-up's order; the first is "no restriction". Titles are keys of the host's
+// string table.
 constexpr Named kPageSets[] = {{"", "All Pages"}, {"odd", "Odd Pages Only"}, {"even", "Even Pages Only"}};
 // PMOrientation values 1 to 4, in order.
 constexpr const char* kOrientations[] = {"Portrait", "Landscape", "Reverse Portrait", "Reverse Landscape"};
@@ -84,9 +86,12 @@ Control* CopiesPagesPane::control(std::int32_t id) const {
 
 void CopiesPagesPane::build(Control& pane) {
     pane_ = &pane;
-    const int labelWidth = std::max({textWidth("Copies:"), textWidth("Pages:"), textWidth("Print:"), textWidth("Orientation:")}) + 12;
+    const std::string copiesText = hostText("Copies:"), pagesText = hostText("Pages:"), printText = hostText("Print:"),
+                      orientationText = hostText("Orientation:"), collateText = hostText("Collate"),
+                      reverseText = hostText("Reverse Order"), hintText = hostText("For example 1-3,7,10-");
+    const int labelWidth = std::max({textWidth(copiesText), textWidth(pagesText), textWidth(printText), textWidth(orientationText)}) + 12;
     const int x = labelWidth;
-    label(pane, kCopiesLabel, "Copies:", 0, 4, labelWidth - 8);
+    label(pane, kCopiesLabel, copiesText, 0, 4, labelWidth - 8);
     copies_ = ui::createControl(pane, ControlKind::EditText, {kDialogSignature, kCopiesField}, Rect::fromSize(x, 4, 60, 22));
     copies_->setText("1");
     arrows_ = ui::createControl(pane, ControlKind::LittleArrows, {kDialogSignature, kCopiesArrows}, Rect::fromSize(x + 64, 2, 16, 26));
@@ -95,40 +100,44 @@ void CopiesPagesPane::build(Control& pane) {
     arrows_->setValue(1);
     const int checksLeft = x + 100;
     collate_ = ui::createControl(pane, ControlKind::CheckBox, {kDialogSignature, kCollateBox},
-                                 Rect::fromSize(checksLeft, 6, textWidth("Collate") + 30, 20));
-    collate_->setTitle("Collate");
+                                 Rect::fromSize(checksLeft, 6, textWidth(collateText) + 30, 20));
+    collate_->setTitle(collateText);
     collate_->setMaximum(1);
     collate_->setValue(1);
     reverse_ = ui::createControl(pane, ControlKind::CheckBox, {kDialogSignature, kReverseBox},
-                                 Rect::fromSize(checksLeft + textWidth("Collate") + 44, 6, textWidth("Reverse Order") + 30, 20));
-    reverse_->setTitle("Reverse Order");
+                                 Rect::fromSize(checksLeft + textWidth(collateText) + 44, 6, textWidth(reverseText) + 30, 20));
+    reverse_->setTitle(reverseText);
     reverse_->setMaximum(1);
 
-    label(pane, kPagesLabel, "Pages:", 0, 40, labelWidth - 8);
+    label(pane, kPagesLabel, pagesText, 0, 40, labelWidth - 8);
     group_ = ui::createControl(pane, ControlKind::RadioGroup, {kDialogSignature, kPagesGroup}, Rect::fromSize(x, 40, 90, 54));
     Control* all = ui::createControl(*group_, ControlKind::RadioButton, {kDialogSignature, kPagesAll}, Rect::fromSize(0, 2, 90, 20));
-    all->setTitle("All");
+    all->setTitle(hostText("All"));
     Control* range = ui::createControl(*group_, ControlKind::RadioButton, {kDialogSignature, kPagesRange}, Rect::fromSize(0, 30, 90, 20));
-    range->setTitle("Range:");
+    range->setTitle(hostText("Range:"));
     group_->setValue(1);
     list_ = ui::createControl(pane, ControlKind::EditText, {kDialogSignature, kPageListField}, Rect::fromSize(x + 92, 68, 160, 22));
     list_->setEnabled(false);
-    Control* hint = label(pane, kPageListHint, "For example 1-3,7,10-", x + 92, 94, textWidth("For example 1-3,7,10-") + 4);
+    Control* hint = label(pane, kPageListHint, hintText, x + 92, 94, textWidth(hintText) + 4);
     hint->setFontSize(11);
 
-    label(pane, kPageSetLabel, "Print:", 0, 124, labelWidth - 8);
-    pageSet_ = popup(pane, kPageSetPopup, x, 124, 170, {kPageSets[0].title, kPageSets[1].title, kPageSets[2].title});
-    label(pane, kOrientationLabel, "Orientation:", 0, 158, labelWidth - 8);
-    orientation_ = popup(pane, kOrientationPopup, x, 158, 170, {kOrientations[0], kOrientations[1], kOrientations[2], kOrientations[3]});
+    label(pane, kPageSetLabel, printText, 0, 124, labelWidth - 8);
+    pageSet_ = popup(pane, kPageSetPopup, x, 124, 170,
+                     {hostText(kPageSets[0].title), hostText(kPageSets[1].title), hostText(kPageSets[2].title)});
+    label(pane, kOrientationLabel, orientationText, 0, 158, labelWidth - 8);
+    orientation_ = popup(pane, kOrientationPopup, x, 158, 170,
+                         {hostText(kOrientations[0]), hostText(kOrientations[1]), hostText(kOrientations[2]),
+                          hostText(kOrientations[3])});
 
     // Alt and a letter: the labels lead to their fields.
-    ui::setMnemonic(*control(kCopiesLabel), 'o', ui::ControlID{kDialogSignature, kCopiesField});
-    ui::setMnemonic(*collate_, 'l');
-    ui::setMnemonic(*reverse_, 'v');
-    ui::setMnemonic(*all, 'A');
-    ui::setMnemonic(*range, 'R');
-    ui::setMnemonic(*control(kPageSetLabel), 'n', ui::ControlID{kDialogSignature, kPageSetPopup});
-    ui::setMnemonic(*control(kOrientationLabel), 'O', ui::ControlID{kDialogSignature, kOrientationPopup});
+    ui::setMnemonic(*control(kCopiesLabel), hostAltLetter("Copies:", 'o'), ui::ControlID{kDialogSignature, kCopiesField});
+    ui::setMnemonic(*collate_, hostAltLetter("Collate", 'l'));
+    ui::setMnemonic(*reverse_, hostAltLetter("Reverse Order", 'v'));
+    ui::setMnemonic(*all, hostAltLetter("All", 'A'));
+    ui::setMnemonic(*range, hostAltLetter("Range:", 'R'));
+    ui::setMnemonic(*control(kPageSetLabel), hostAltLetter("Print:", 'n'), ui::ControlID{kDialogSignature, kPageSetPopup});
+    ui::setMnemonic(*control(kOrientationLabel), hostAltLetter("Orientation:", 'O'),
+                    ui::ControlID{kDialogSignature, kOrientationPopup});
 
     // Copies stay a number from 1 to 9999 while typed: what would leave the field holding
     // anything else is refused with a beep. An empty field is a step on the way.
@@ -214,7 +223,7 @@ std::optional<std::vector<PageSpan>> CopiesPagesPane::pageList() const {
 
 bool CopiesPagesPane::check(std::string& problem, Control*& field) {
     if (!pageList()) {
-        problem = "The page list \"" + list_->text() + "\" is not a list of pages such as 1-3,7,10-.";
+        problem = hostFormat("The page list \"%@\" is not a list of pages such as 1-3,7,10-.", list_->text());
         field = list_;
         return false;
     }
@@ -260,12 +269,13 @@ void CopiesPagesPane::write(print::PrintSession& session) {
 }
 
 void CopiesPagesPane::summary(std::vector<SummaryLine>& lines) const {
-    lines.push_back({"Copies", copies_->text()});
-    lines.push_back({"Collate", collate_->value() == 1 ? "On" : "Off"});
-    lines.push_back({"Reverse Order", reverse_->value() == 1 ? "On" : "Off"});
-    lines.push_back({"Pages", group_->value() == 2 ? list_->text() : std::string("All")});
-    lines.push_back({"Print", kPageSets[std::clamp(pageSet_->value(), 1, 3) - 1].title});
-    lines.push_back({"Orientation", kOrientations[std::clamp(orientation_->value(), 1, 4) - 1]});
+    const std::string on = hostText("On"), off = hostText("Off");
+    lines.push_back({hostText("Copies"), copies_->text()});
+    lines.push_back({hostText("Collate"), collate_->value() == 1 ? on : off});
+    lines.push_back({hostText("Reverse Order"), reverse_->value() == 1 ? on : off});
+    lines.push_back({hostText("Pages"), group_->value() == 2 ? list_->text() : hostText("All")});
+    lines.push_back({hostText("Print"), hostText(kPageSets[std::clamp(pageSet_->value(), 1, 3) - 1].title)});
+    lines.push_back({hostText("Orientation"), hostText(kOrientations[std::clamp(orientation_->value(), 1, 4) - 1])});
 }
 
 Control* CopiesPagesPane::firstControl() const { return copies_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/HostText.h"
 #include "host/PrintDialog.h"
 #include "host/SessionSetup.h"
 #include "platform/print/Ticket.h"
@@ -114,10 +115,11 @@ PrinterOptionsPane::PrinterOptionsPane(const PrinterDescription& printer) {
 
 void PrinterOptionsPane::build(Control& pane) {
     const int width = pane.frame().width(), height = pane.frame().height();
+    const std::string labelText = hostText("Options:");
     Control* label = ui::createControl(pane, ControlKind::StaticText, {kDialogSignature, kOptionGroupLabel},
-                                       Rect::fromSize(0, 7, textWidth("Options:") + 4, 18));
-    label->setText("Options:");
-    const int left = textWidth("Options:") + 12;
+                                       Rect::fromSize(0, 7, textWidth(labelText) + 4, 18));
+    label->setText(labelText);
+    const int left = textWidth(labelText) + 12;
     int selectorWidth = 160;
     for (const auto& g : groups_) selectorWidth = std::max(selectorWidth, textWidth(g.text) + 44);
     selector_ = ui::createControl(pane, ControlKind::PopupButton, {kDialogSignature, kOptionGroupPopup},

@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 
+#include "host/HostText.h"
 #include "host/PpdOptionControl.h"
 #include "host/PpdOptionsPanes.h"
 #include "host/SessionSetup.h"
@@ -139,11 +140,11 @@ std::vector<std::string> PrintDialog::paneTitles() const {
     }
     // Before the window is built: the same order build() gives.
     for (const auto& s : standard_)
-        if (s->title() != kPrinterOptionsPaneTitle) titles.push_back(s->title());
+        if (s->title() != kPrinterOptionsPaneTitle) titles.push_back(hostText(s->title()));
     for (const auto& e : extensions_) titles.push_back(e->title());
     for (const auto& s : standard_)
-        if (s->title() == kPrinterOptionsPaneTitle) titles.push_back(s->title());
-    titles.emplace_back(kSummaryPaneTitle);
+        if (s->title() == kPrinterOptionsPaneTitle) titles.push_back(hostText(s->title()));
+    titles.push_back(hostText(kSummaryPaneTitle));
     return titles;
 }
 
@@ -158,7 +159,7 @@ void PrintDialog::build() {
     auto& app = ui::Application::shared();
     // At the origin, so that the front end centres it on the screen.
     window_ = app.createWindow("PrintDialog", Rect::fromSize(0, 0, width, height));
-    window_->setTitle("Print");
+    window_->setTitle(hostText("Print"));
     window_->setResizable(true);
     Control& root = window_->root();
 
@@ -167,14 +168,15 @@ void PrintDialog::build() {
                                           Rect::fromSize(kMargin, 34, 260, 22));
     Control* name = ui::createControl(root, ControlKind::StaticText, {kDialogSignature, kPrinterName},
                                       Rect::fromSize(kMargin, 12, paneWidth, 18));
-    name->setText("Printer: " + session_.currentPrinter().name +
-                  (printer_.makeAndModel.empty() ? "" : " (" + printer_.makeAndModel + ")"));
+    name->setText(printer_.makeAndModel.empty()
+                      ? hostFormat("Printer: %@", session_.currentPrinter().name)
+                      : hostFormat("Printer: %@ (%@)", session_.currentPrinter().name, printer_.makeAndModel));
 
     const Rect paneFrame = Rect::fromSize(kMargin, kHeaderHeight, paneWidth, paneHeight);
     auto addStandard = [&](StandardPane& s) {
         std::int32_t id = s.title() == kCopiesPaneTitle ? kCopiesPane : s.title() == kPaperPaneTitle ? kPaperPane : kOptionsPane;
         Control* pane = ui::createControl(root, ControlKind::UserPane, {kDialogSignature, id}, paneFrame);
-        panes_.push_back({s.title(), pane, &s, nullptr, nullptr});
+        panes_.push_back({hostText(s.title()), pane, &s, nullptr, nullptr});
     };
     for (auto& s : standard_)
         if (s->title() != kPrinterOptionsPaneTitle) addStandard(*s);
@@ -192,9 +194,9 @@ void PrintDialog::build() {
                       Rect::fromSize(0, 0, paneWidth, paneHeight - kDetailsHeight));
     Control* details = ui::createControl(*summary, ControlKind::CheckBox, {kDialogSignature, kSummaryDetails},
                                          Rect::fromSize(0, paneHeight - kDetailsHeight + 6, 160, 20));
-    details->setTitle("Show Details");
+    details->setTitle(hostText("Show Details"));
     details->setMaximum(1);
-    panes_.push_back({kSummaryPaneTitle, summary, nullptr, nullptr, nullptr});
+    panes_.push_back({hostText(kSummaryPaneTitle), summary, nullptr, nullptr, nullptr});
     for (auto& p : panes_) p.control->setVisible(false, false);
 
     std::vector<std::string> titles;
@@ -204,17 +206,17 @@ void PrintDialog::build() {
     int buttonsTop = height - kFooterHeight + 14;
     Control* cancel = ui::createControl(root, ControlKind::PushButton, {kDialogSignature, kCancelButton},
                                         Rect::fromSize(width - kMargin - 2 * 96 - 12, buttonsTop, 96, 26));
-    cancel->setTitle("Cancel");
+    cancel->setTitle(hostText("Cancel"));
     cancel->setCommand(FourCC("not!"));
     Control* print = ui::createControl(root, ControlKind::PushButton, {kDialogSignature, kPrintButton},
                                        Rect::fromSize(width - kMargin - 96, buttonsTop, 96, 26));
-    print->setTitle("Print");
+    print->setTitle(hostText("Print"));
     print->setCommand(FourCC("ok  "));
     window_->setDefaultButton(print);
     window_->setCancelButton(cancel);
-    ui::setMnemonic(*print, 'P');
-    ui::setMnemonic(*cancel, 'C');
-    ui::setMnemonic(*details, 'D');
+    ui::setMnemonic(*print, hostAltLetter("Print", 'P'));
+    ui::setMnemonic(*cancel, hostAltLetter("Cancel", 'C'));
+    ui::setMnemonic(*details, hostAltLetter("Show Details", 'D'));
 
     // The dialog's own handlers go in first, so that every extension's handler on the
     // window (installed later, run earlier) sees 'ok  ' and 'not!' before they do.
@@ -256,8 +258,8 @@ bool PrintDialog::open(const std::string& initialPane, std::string& error) {
             Control* note = ui::createControl(*p.control, ControlKind::StaticText,
                                               {kDialogSignature, kUnavailableTextBase + number},
                                               Rect::fromSize(0, 0, p.control->frame().width(), 40));
-            note->setText(p.extension->title() + " is unavailable (status " +
-                          std::to_string(p.extension->initializeStatus()) + ").");
+            note->setText(hostFormat("%@ is unavailable (status %d).", p.extension->title(),
+                                     p.extension->initializeStatus()));
         }
         p.lastSeen = copyOf(*session_.printSettings()->ppdDict());
     }
@@ -383,9 +385,9 @@ OSStatus PrintDialog::acceptPrint() {
         if (!p.built || p.standard->check(problem, field)) continue;
         ui::AlertRequest alert;
         alert.level = ui::AlertLevel::Caution;
-        alert.title = "The print settings are not valid.";
+        alert.title = hostText("The print settings are not valid.");
         alert.message = problem;
-        alert.buttons = {"OK"};
+        alert.buttons = {hostText("OK")};
         ui::Application::shared().alert(alert);
         // The keyboard goes back to what needs correcting.
         if (current_ != int(i) + 1) choosePane(p.title, problem);
@@ -424,7 +426,7 @@ std::string PrintDialog::summaryText(bool details) {
             else if (&p != paneAt(current_) && p.standard->sharesChoices()) p.standard->read(session_);
             p.standard->summary(lines);
         } else if (p.extension && !p.extension->available()) {
-            lines.push_back({"Unavailable", "status " + std::to_string(p.extension->initializeStatus())});
+            lines.push_back({hostText("Unavailable"), hostFormat("status %d", p.extension->initializeStatus())});
         } else if (p.extension) {
             p.extension->summary(lines);
         }
@@ -435,14 +437,14 @@ std::string PrintDialog::summaryText(bool details) {
     if (!details) return text;
     const print::Ticket& t = *session_.printSettings();
     if (!t.ppdDict()->empty()) {
-        text += std::string(text.empty() ? "" : "\n") + "PPD choices\n";
+        text += std::string(text.empty() ? "" : "\n") + hostText("PPD choices") + "\n";
         for (const auto& [keyword, choice] : *t.ppdDict()) {
             std::string c = choice.string() ? *choice.string() : describeValue(choice, false);
             text += "  " + keyword + "=" + c + " (" + choiceText(printer_, keyword, c) + ")\n";
         }
     }
     if (!t.items().empty()) {
-        text += std::string(text.empty() ? "" : "\n") + "Ticket items\n";
+        text += std::string(text.empty() ? "" : "\n") + hostText("Ticket items") + "\n";
         for (const auto& [key, item] : t.items()) text += "  " + key + " = " + describeValue(item.value, isSecretKey(key)) + "\n";
     }
     return text;

@@ -16,6 +16,7 @@
 #include "host/DocumentCheck.h"
 #include "host/Extension.h"
 #include "host/ExtensionSearch.h"
+#include "host/HostText.h"
 #include "host/JobOutput.h"
 #include "host/PrintDialog.h"
 #include "host/PrinterDescription.h"
@@ -369,7 +370,7 @@ int runPrintDialog(const std::vector<std::string>& args, std::ostream& out, std:
     run.showError = [&run, &qt](const std::string& message) {
         std::string error;
         if (!run.frontEnd && qt) run.frontEnd = qt(error);
-        if (run.frontEnd) run.frontEnd->showError("The print dialog cannot open.", message);
+        if (run.frontEnd) run.frontEnd->showError(hostText("The print dialog cannot open."), message);
     };
     for (auto phase : {chooseLocalePhase, readScriptPhase, chooseFrontEndPhase, openPrinterPhase, checkDocumentPhase,
                        loadExtensionsPhase, openSessionPhase})

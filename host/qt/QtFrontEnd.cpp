@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTranslator>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "host/qt/PersonCard.h"
 #include "host/qt/QtFrontEndImpl.h"
 #include "platform/addressbook/ContactStore.h"
+#include "platform/core/Bundle.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Mnemonic.h"
@@ -32,6 +35,14 @@ namespace qt {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A text of the print dialog's string table in the person's language: the host opened its
+// bundle before any window, and bundles are known process-wide.
+std::string hostWord(const std::string& english) {
+    if (auto bundle = Bundle::findByIdentifier("org.ardenta.printdialog"))
+        if (auto text = bundle->findLocalizedString(english)) return *text;
+    return english;
+}
 
 // A model window's top-level widget: its close box and the keyboard's Return and
 // Escape go to the model, which decides.
@@ -421,7 +432,7 @@ int QtFrontEnd::alert(const ui::AlertRequest& r) {
 void QtFrontEnd::beep() { QApplication::beep(); }
 
 void QtFrontEnd::showError(const std::string& title, const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, q("Print"), q(title), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, q(hostWord("Print")), q(title), QMessageBox::Ok);
     box.setInformativeText(q(message));
     box.exec();
 }
@@ -430,7 +441,10 @@ OSStatus QtFrontEnd::openHelp(const std::string& book, const std::string& page, 
     // Help books are folders of HTML pages in a bundle's resources, per language.
     std::string relative = page.empty() ? "index.html" : page;
     for (const auto& folder : helpFolders_) {
-        for (const std::string& candidate : {folder + "/en.lproj/" + book + "/" + relative, folder + "/" + book + "/" + relative}) {
+        std::vector<std::string> candidates;
+        for (const auto& lang : preferredLanguages()) candidates.push_back(folder + "/" + lang + ".lproj/" + book + "/" + relative);
+        candidates.push_back(folder + "/" + book + "/" + relative);
+        for (const std::string& candidate : candidates) {
             if (!QFileInfo::exists(q(candidate))) continue;
             QUrl url = QUrl::fromLocalFile(q(candidate));
             if (!anchor.empty()) url.setFragment(q(anchor));
@@ -495,7 +509,12 @@ namespace {
 // Owns the QApplication as long as the front end lives.
 class OwningQtFrontEnd final : public FrontEnd {
 public:
-    OwningQtFrontEnd(int& argc, char** argv) : app_(argc, argv), frontEnd_(app_) {}
+    OwningQtFrontEnd(int& argc, char** argv) : app_(argc, argv), frontEnd_(app_) {
+        // Qt's own dialogs (file chooser, colour picker) speak the language the bundles do.
+        for (const auto& lang : preferredLanguages())
+            if (lang == "en" || qtTexts_.load(QString::fromStdString("qtbase_" + lang), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) break;
+        if (!qtTexts_.isEmpty()) app_.installTranslator(&qtTexts_);
+    }
     void attach() override { frontEnd_.attach(); }
     void detach() override { frontEnd_.detach(); }
     void run(PrintDialog& dialog) override { frontEnd_.run(dialog); }
@@ -507,6 +526,7 @@ public:
 
 private:
     QApplication app_;
+    QTranslator qtTexts_;
     qt::QtFrontEnd frontEnd_;
 };
 

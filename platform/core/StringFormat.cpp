@@ -132,7 +132,38 @@ std::string convert(const Conversion& c, const FormatArg& a) {
     }
 }
 
+FormatConversion::Kind kindOf(char conversion) {
+    switch (conversion) {
+    case '@': case 's': case 'S': return FormatConversion::Kind::Text;
+    case 'd': case 'i': case 'D': case 'u': case 'U': case 'x': case 'X': case 'o': case 'O': case 'c': case 'C':
+        return FormatConversion::Kind::Integer;
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': return FormatConversion::Kind::Real;
+    default: return FormatConversion::Kind::Unknown;
+    }
+}
+
 }  // namespace
+
+std::vector<FormatConversion> FormatConversions(std::string_view format) {
+    std::vector<FormatConversion> out;
+    std::size_t next = 0;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        if (format[i++] != '%') continue;
+        if (i < format.size() && format[i] == '%') {
+            ++i;
+            continue;
+        }
+        Conversion c;
+        if (!parseConversion(format, i, c)) {
+            out.push_back({next, FormatConversion::Kind::Unknown});
+            break;
+        }
+        std::size_t index = c.position > 0 ? std::size_t(c.position - 1) : next++;
+        out.push_back({index, kindOf(c.conversion)});
+    }
+    return out;
+}
 
 std::string FormatWithArguments(std::string_view format, std::span<const FormatArg> args) {
     std::string out;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace ard {
 
@@ -30,6 +31,20 @@ struct FormatArg {
 // of another type is converted (a number for %@ shows as its decimal text, a text for %d
 // as 0). Widths and precisions above 1024 are cut to 1024.
 std::string FormatWithArguments(std::string_view format, std::span<const FormatArg> args);
+
+// What one conversion of a format takes: its argument (0-based) and the kind of value.
+struct FormatConversion {
+    enum class Kind : char { Text = '@', Integer = 'd', Real = 'f', Unknown = '?' };
+    std::size_t argument = 0;
+    Kind kind = Kind::Unknown;
+    bool operator==(const FormatConversion&) const = default;
+    auto operator<=>(const FormatConversion&) const = default;
+};
+
+// The conversions of format in their order, read as FormatWithArguments reads them; a
+// conversion it would not fill (an unknown letter, a '%' at the end) is Unknown. A text
+// that stands in for another (a translation) must ask for the same arguments.
+std::vector<FormatConversion> FormatConversions(std::string_view format);
 
 template <class... Args>
 std::string StringWithFormat(std::string_view format, const Args&... args) {

@@ -26,6 +26,9 @@ export SRC FIXTURES OUT
 directive() { sed -n "s/^#@ $1: \{0,1\}//p" "$case_file"; }
 has() { grep -q "^#@ $1\$" "$case_file"; }
 
+# The texts are English unless the case asks for a language.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 args=$(directive args)
 expected_exit=$(directive exit); expected_exit=${expected_exit:-0}
 while IFS= read -r assignment; do

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "tests/platform/ui/ModelFixture.h"
 #include "TestBundle.h"
@@ -34,6 +35,24 @@ TEST(FormatWithArguments, FillsConversionsOfTheStringTables) {
         if (c.expected) EXPECT_EQ(out, c.expected);
         else EXPECT_EQ(out.size(), 1024u);  // widths are cut to 1024
     }
+}
+
+TEST(FormatConversions, NameTheArgumentAndKindAsTheFillingTakesThem) {
+    using K = FormatConversion::Kind;
+    struct Case {
+        const char* format;
+        std::vector<FormatConversion> expected;
+    };
+    const Case cases[] = {
+        {"no conversions, 100%% sure", {}},
+        {"%@ (%ld of %u)", {{0, K::Text}, {1, K::Integer}, {2, K::Integer}}},
+        {"%2$@ has %1$d", {{1, K::Text}, {0, K::Integer}}},
+        {"%.2f %5s %c", {{0, K::Real}, {1, K::Text}, {2, K::Integer}}},
+        // Positions do not move the next plain conversion on, as in the filling.
+        {"%2$d %@", {{1, K::Integer}, {0, K::Text}}},
+        {"%y then %", {{0, K::Unknown}, {1, K::Unknown}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatConversions(c.format), c.expected) << c.format;
 }
 
 class LocalizedSetterTest : public ui::test::ModelTest {
