@@ -32,6 +32,7 @@ constexpr int kFooterHeight = 56;   // Print and Cancel
 constexpr int kMinPaneWidth = 540;
 constexpr int kMinPaneHeight = 330;
 constexpr int kDetailsHeight = 28;  // the Summary's "Show Details" box
+constexpr int kStripHeight = 48;    // the conflict strip above Print
 constexpr const char* kMask = kSecretMask;
 
 std::string describeValue(const Value& v, bool secret) {
@@ -118,7 +119,9 @@ bool insidePane(const Control* c, const Control& pane) {
 
 PrintDialog::PrintDialog(print::PrintSession& session, const PrinterDescription& printer,
                          std::vector<std::unique_ptr<Extension>>& extensions)
-    : session_(session), printer_(printer), extensions_(extensions), standard_(makeStandardPanes(printer)) {}
+    : session_(session), printer_(printer), extensions_(extensions), standard_(makeStandardPanes(printer)),
+      conflicts_(std::make_unique<ConflictCheck>(printer)),
+      only_{ppdFileDestination(printer.ppdPath, session.currentPrinter().name, printer.makeAndModel)} {}
 
 PrintDialog::~PrintDialog() {
     handlers_.clear();
@@ -155,7 +158,7 @@ void PrintDialog::build() {
         paneHeight = std::max(paneHeight, int(std::min<std::uint32_t>(e->maxHeight(), 2000)));
     }
     int width = paneWidth + 2 * kMargin;
-    int height = kHeaderHeight + paneHeight + kFooterHeight;
+    int height = kHeaderHeight + paneHeight + kStripHeight + kFooterHeight;
     auto& app = ui::Application::shared();
     // At the origin, so that the front end centres it on the screen.
     window_ = app.createWindow("PrintDialog", Rect::fromSize(0, 0, width, height));
@@ -166,11 +169,12 @@ void PrintDialog::build() {
     // The pane selector comes first, so that it is first in the keyboard's order.
     Control* selector = ui::createControl(root, ControlKind::PopupButton, {kDialogSignature, kPaneSelector},
                                           Rect::fromSize(kMargin, 34, 260, 22));
-    Control* name = ui::createControl(root, ControlKind::StaticText, {kDialogSignature, kPrinterName},
-                                      Rect::fromSize(kMargin, 12, paneWidth, 18));
-    name->setText(printer_.makeAndModel.empty()
-                      ? hostFormat("Printer: %@", session_.currentPrinter().name)
-                      : hostFormat("Printer: %@ (%@)", session_.currentPrinter().name, printer_.makeAndModel));
+    Control* printerLabel = ui::createControl(root, ControlKind::StaticText, {kDialogSignature, kPrinterLabel},
+                                              Rect::fromSize(kMargin, 11, 60, 18));
+    printerLabel->setText(hostText("Printer:"));
+    Control* printers = ui::createControl(root, ControlKind::PopupButton, {kDialogSignature, kPrinterName},
+                                          Rect::fromSize(kMargin + 64, 8, std::min(paneWidth - 64, 420), 22));
+    fillPrinterPopup(*printers);
 
     const Rect paneFrame = Rect::fromSize(kMargin, kHeaderHeight, paneWidth, paneHeight);
     auto addStandard = [&](StandardPane& s) {
@@ -202,6 +206,18 @@ void PrintDialog::build() {
     std::vector<std::string> titles;
     for (const auto& p : panes_) titles.push_back(p.title);
     setPopupTitles(*selector, titles);
+
+    // The conflict strip: one sentence per conflict and the Fix button, shown while the
+    // ticket's choices conflict.
+    Control* strip = ui::createControl(root, ControlKind::UserPane, {kDialogSignature, kConflictStrip},
+                                       Rect::fromSize(kMargin, kHeaderHeight + paneHeight + 6, paneWidth, kStripHeight - 8));
+    ui::createControl(*strip, ControlKind::StaticText, {kDialogSignature, kConflictText},
+                      Rect::fromSize(0, 0, paneWidth - 88, kStripHeight - 8));
+    Control* fix = ui::createControl(*strip, ControlKind::PushButton, {kDialogSignature, kConflictFix},
+                                     Rect::fromSize(paneWidth - 80, (kStripHeight - 8 - 26) / 2, 80, 26));
+    fix->setTitle("Fix");
+    ui::setMnemonic(*fix, 'F');
+    strip->setVisible(false, false);
 
     int buttonsTop = height - kFooterHeight + 14;
     Control* cancel = ui::createControl(root, ControlKind::PushButton, {kDialogSignature, kCancelButton},
@@ -238,6 +254,14 @@ void PrintDialog::build() {
             leavePane(current_);
             showPane(chosen);
         }
+        return noErr;
+    }));
+    handlers_.push_back(printers->installHandler({ui::kEventControlHit}, [this, printers](ui::Event&) {
+        switchPrinter(printers->value());
+        return noErr;
+    }));
+    handlers_.push_back(fix->installHandler({ui::kEventControlHit}, [this](ui::Event&) {
+        fixConflicts();
         return noErr;
     }));
     handlers_.push_back(details->installHandler({ui::kEventControlHit}, [this, details](ui::Event& e) {
@@ -348,6 +372,7 @@ void PrintDialog::showPane(int index) {
     if (p.standard && p.standard->firstControl()) window_->setFocus(p.standard->firstControl());
     else if (Control* first = firstFocusable(*p.control); first && !insidePane(window_->focus(), *p.control))
         window_->setFocus(first);
+    checkConflicts();
 }
 
 void PrintDialog::syncAll() {
@@ -373,6 +398,7 @@ void PrintDialog::syncAll() {
     if (current) syncPane(*current, false);
     // A choice kept over an extension's stale write takes the platform's item with it.
     SyncPlatformDuplex(*session_.printSettings());
+    checkConflicts();
 }
 
 OSStatus PrintDialog::acceptPrint() {
@@ -396,6 +422,19 @@ OSStatus PrintDialog::acceptPrint() {
     }
     // The job's ticket is complete before anything looks at the result.
     syncAll();
+    if (!conflicts().empty()) {
+        ui::AlertRequest alert;
+        alert.level = ui::AlertLevel::Caution;
+        alert.title = conflicts().size() == 1 ? "The print settings conflict." : "The print settings conflict in " +
+                                                    std::to_string(conflicts().size()) + " ways.";
+        for (const auto& c : conflicts()) alert.message += (alert.message.empty() ? "" : "\n") + c.text;
+        alert.buttons = {"Fix and Print", "Print Anyway", "Cancel"};
+        alert.defaultButton = 0;
+        alert.cancelButton = 2;
+        const int answer = ui::Application::shared().alert(alert);
+        if (answer == 0 && !fixConflicts()) return kOKRefused;
+        if (answer != 0 && answer != 1) return kOKRefused;
+    }
     setResult(Result::Printed);
     return noErr;
 }
@@ -448,6 +487,116 @@ std::string PrintDialog::summaryText(bool details) {
         for (const auto& [key, item] : t.items()) text += "  " + key + " = " + describeValue(item.value, isSecretKey(key)) + "\n";
     }
     return text;
+}
+
+void PrintDialog::checkConflicts() {
+    if (!window_) return;
+    const auto& found = conflicts_->check(*session_.printSettings()->ppdDict());
+    std::string text;
+    for (const auto& c : found) text += (text.empty() ? "" : "\n") + c.text;
+    Control* strip = control(kConflictStrip);
+    if (control(kConflictText)->text() != text) control(kConflictText)->setText(text);
+    if (strip->visible() != !found.empty()) strip->setVisible(!found.empty());
+}
+
+bool PrintDialog::fixConflicts() {
+    auto changes = conflicts_->resolution();
+    if (!changes || changes->empty()) {
+        ui::Application::shared().beep();
+        return false;
+    }
+    Dictionary& choices = *session_.printSettings()->ppdDict();
+    for (const auto& [keyword, choice] : *changes) choices.set(keyword, Value(choice));
+    // Every pane shows the fixed choices, and the vendor panes write them from now on.
+    for (auto& p : panes_) syncPane(p, true);
+    checkConflicts();
+    return conflicts().empty();
+}
+
+const std::vector<Destination>& PrintDialog::destinations() const {
+    return switcher_ ? switcher_->destinations().destinations : only_;
+}
+
+void PrintDialog::fillPrinterPopup(Control& popup) {
+    std::vector<std::string> titles;
+    int current = 0;
+    for (const auto& d : destinations()) {
+        titles.push_back(d.title());
+        if (d.name() == printerName()) current = int(titles.size());
+    }
+    setPopupTitles(popup, titles);
+    // What the list could not reach is said in it, below the printers.
+    if (switcher_ && !switcher_->destinations().problem.empty()) {
+        popup.menu()->append(ui::MenuItem::makeSeparator());
+        ui::MenuItem note;
+        note.title = switcher_->destinations().problem;
+        note.enabled = false;
+        popup.menu()->append(std::move(note));
+        popup.setMaximum(popup.menu()->count());
+    }
+    popup.setValue(current ? current : 1);
+}
+
+bool PrintDialog::choosePrinter(const std::string& name, std::string& error) {
+    const auto& list = destinations();
+    auto it = std::find_if(list.begin(), list.end(), [&](const Destination& d) { return d.name() == name; });
+    if (it == list.end()) {
+        std::string names;
+        for (const auto& d : list) names += (names.empty() ? "" : ", ") + ("\"" + d.name() + "\"");
+        error = "no printer named \"" + name + "\" (the printers are " + names + ")";
+        return false;
+    }
+    OSStatus st = ui::chooseMenuItem(*control(kPrinterName), int(it - list.begin()) + 1);
+    if (st != noErr && st != eventNotHandledErr) {
+        error = "choosing printer \"" + name + "\" failed with status " + std::to_string(st);
+        return false;
+    }
+    if (printerName() != name) {
+        error = "printer \"" + name + "\" was not chosen";
+        return false;
+    }
+    return true;
+}
+
+void PrintDialog::switchPrinter(int index) {
+    const auto& list = destinations();
+    if (index < 1 || index > int(list.size()) || list[std::size_t(index - 1)].name() == printerName()) return;
+    const Destination chosen = list[std::size_t(index - 1)];
+    std::string error;
+    if (!switcher_->prepare(chosen, error)) {
+        fillPrinterPopup(*control(kPrinterName));
+        ui::AlertRequest alert;
+        alert.level = ui::AlertLevel::Caution;
+        alert.title = "The printer " + chosen.title() + " cannot be used.";
+        alert.message = error;
+        alert.buttons = {"OK"};
+        ui::Application::shared().alert(alert);
+        return;
+    }
+    // The current printer's ticket is written, and its extensions end as they would with
+    // the dialog, without printing.
+    syncAll();
+    print::TicketRef settings = carriedSettings(*session_.printSettings());
+    std::int32_t orientation = 1;
+    if (auto format = session_.pageFormat()) print::PMTicketGetSInt32(*format, print::kPageOrientation, orientation);
+    const std::string title = paneAt(current_) ? paneAt(current_)->title : "";
+    if (Pane* p = paneAt(current_); p && p->extension && p->extension->isOpen()) p->extension->close();
+    for (auto& e : extensions_) e->terminate(userCanceledErr);
+    retired_ = std::move(handlers_);
+    handlers_.clear();
+    ui::Application::shared().disposeWindow(window_);
+    window_ = nullptr;
+    panes_.clear();
+    standard_.clear();
+    conflicts_.reset();
+    current_ = 0;
+
+    switcher_->install(settings, orientation);
+    standard_ = makeStandardPanes(printer_);
+    conflicts_ = std::make_unique<ConflictCheck>(printer_);
+    auto titles = paneTitles();
+    const bool same = std::find(titles.begin(), titles.end(), title) != titles.end();
+    open(same ? title : "", error);
 }
 
 }  // namespace ard::host

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "host/Conflicts.h"
 #include "host/Extension.h"
+#include "host/PrinterChooser.h"
 #include "host/PrinterDescription.h"
 #include "platform/ui/EventTarget.h"
 #include "platform/print/PrintSession.h"
@@ -43,6 +45,8 @@ enum DialogControl : std::int32_t {
     kOptionRowBase = 1001,
     kExtensionPaneBase = 100,    // + extension number (from 1)
     kUnavailableTextBase = 200,  // + extension number, in an unavailable extension's pane
+    // The conflict strip above Print: its sentences and the Fix button; the printer label
+    kConflictStrip = 90, kConflictText = 91, kConflictFix = 92, kPrinterLabel = 93,
 };
 
 inline constexpr const char* kCopiesPaneTitle = "Copies & Pages";
@@ -99,6 +103,22 @@ public:
     // This makes those not made yet, for a caller that looks controls up by ID.
     void buildAllPanes();
 
+    // The conflicts among the ticket's PPD choices as the strip shows them: checked after
+    // every pane switch, every synchronisation, every fix and before Print.
+    const std::vector<Conflict>& conflicts() const { return conflicts_->conflicts(); }
+    // The Fix button's work: writes libcups's resolution into the ticket and makes every
+    // pane read it. false (and a beep) when libcups finds none.
+    bool fixConflicts();
+
+    // The printer pop-up's list and its work. Without a switcher the dialog's printer is
+    // the only one.
+    void setPrinterSwitcher(PrinterSwitcher* switcher) { switcher_ = switcher; }
+    const std::vector<Destination>& destinations() const;
+    // The current printer's name ("queue" or "queue/instance").
+    const std::string& printerName() const { return session_.currentPrinter().name; }
+    // Chooses the destination named name in the printer pop-up, as a person would.
+    bool choosePrinter(const std::string& name, std::string& error);
+
 private:
     // One pane of the selector: a standard pane, an extension's or the Summary.
     struct Pane {
@@ -121,6 +141,12 @@ private:
     // 'ok  ' that every extension let through: checks the host's own fields.
     OSStatus acceptPrint();
     void setResult(Result r);
+    // The strip and the Fix button after a check of the ticket's choices.
+    void checkConflicts();
+    // The printer pop-up's item at index (from 1) chosen: every extension writes the
+    // ticket and is terminated and released, the new printer's extensions open.
+    void switchPrinter(int index);
+    void fillPrinterPopup(ui::Control& popup);
     Pane* paneAt(int index);
     ui::Control* control(std::int32_t id) const;
 
@@ -135,6 +161,12 @@ private:
     Result result_ = Result::Open;
     std::function<void()> onFinished_;
     bool finished_ = false;
+    std::unique_ptr<ConflictCheck> conflicts_;
+    PrinterSwitcher* switcher_ = nullptr;
+    std::vector<Destination> only_;  // the printer's own entry, without a switcher
+    // The handlers of a window left by a printer switch, kept until the next one (the
+    // pop-up's handler is running when the switch happens).
+    std::vector<ui::EventHandlerRef> retired_;
 };
 
 }  // namespace ard::host

@@ -19,6 +19,7 @@
 #include "host/HostText.h"
 #include "host/JobOutput.h"
 #include "host/PrintDialog.h"
+#include "host/PrinterChooser.h"
 #include "host/PrinterDescription.h"
 #include "host/QueueDefaults.h"
 #include "host/Script.h"
@@ -119,6 +120,7 @@ struct Run {
     std::vector<std::string> violations;
     std::vector<std::unique_ptr<Extension>> extensions;
     std::unique_ptr<print::PrintSession> session;
+    std::unique_ptr<HostPrinterSwitcher> switcher;  // the printer pop-up's, for a CUPS queue
     std::unique_ptr<host::FrontEnd> frontEnd;
 
     // Messages quote file names, script text and ticket values: their control characters
@@ -209,15 +211,17 @@ Outcome checkDocumentPhase(Run& run) {
     return std::nullopt;
 }
 
-// The extensions the PPD names, found on the plug-in search path.
-Outcome loadExtensionsPhase(Run& run) {
+// The extensions a printer's PPD names, found on the plug-in search path; those missing or
+// failing to load are skipped with a line saying so.
+std::vector<std::unique_ptr<Extension>> loadExtensionsFor(Run& run, const PrinterDescription& printer) {
+    std::vector<std::unique_ptr<Extension>> loaded;
     auto searchPath = pluginSearchPath(run.options.plugins);
     auto reporter = [&run](const std::string& message) {
         run.violations.push_back(message);
         run.err << run.me << safeMessage(message) << "\n";
     };
     std::string error;
-    for (const auto& found : findExtensions(run.printer->extensions, searchPath)) {
+    for (const auto& found : findExtensions(printer.extensions, searchPath)) {
         if (found.path.empty()) {
             run.err << run.me
                     << safeMessage("extension " + found.bundle + " (named " + found.named + ") not found in " +
@@ -231,9 +235,32 @@ Outcome loadExtensionsPhase(Run& run) {
             run.err << run.me << "extension " << found.bundle << " failed to load: " << error << "; skipped\n";
             continue;
         }
-        run.extensions.push_back(std::move(e));
+        loaded.push_back(std::move(e));
     }
+    return loaded;
+}
+
+Outcome loadExtensionsPhase(Run& run) {
+    run.extensions = loadExtensionsFor(run, *run.printer);
     return std::nullopt;
+}
+
+// A CUPS queue's dialog offers the other CUPS destinations in its printer pop-up; a PPD
+// file is the only printer.
+void choosePrintersPhase(Run& run) {
+    if (run.options.printer.empty()) return;
+    DestinationList list = enumerateCupsDestinations();
+    const std::string& name = run.session->currentPrinter().name;
+    if (std::none_of(list.destinations.begin(), list.destinations.end(),
+                     [&](const Destination& d) { return d.name() == name; })) {
+        Destination self;
+        self.queue = run.queue;
+        self.description = run.printer->makeAndModel.empty() ? run.queue : run.printer->makeAndModel;
+        list.destinations.insert(list.destinations.begin(), self);
+    }
+    run.switcher = std::make_unique<HostPrinterSwitcher>(
+        CurrentPrinter{run.fetched, run.queue, run.printer, run.extensions, *run.session}, std::move(list),
+        [&run](const PrinterDescription& printer) { return loadExtensionsFor(run, printer); });
 }
 
 // The print session, with the print settings of --ticket-in when given.
@@ -308,6 +335,8 @@ std::string driveDialog(Run& run, PrintDialog& dialog) {
 // end detaches on every way out. Printed goes on to the outputs.
 Outcome runDialogPhase(Run& run) {
     PrintDialog dialog(*run.session, *run.printer, run.extensions);
+    choosePrintersPhase(run);
+    dialog.setPrinterSwitcher(run.switcher.get());
     std::string failure;
     {
         ScopeGuard done([&] {

@@ -107,7 +107,17 @@ FetchedPpd::~FetchedPpd() {
     if (!path_.empty()) ::unlink(path_.c_str());
 }
 
-bool FetchedPpd::fetch(const std::string& queue, std::string& error) {
+FetchedPpd& FetchedPpd::operator=(FetchedPpd&& other) noexcept {
+    if (this != &other) {
+        if (!path_.empty()) ::unlink(path_.c_str());
+        path_ = std::move(other.path_);
+        other.path_.clear();
+    }
+    return *this;
+}
+
+bool FetchedPpd::fetch(const std::string& queue, std::string& error, bool* noPpd) {
+    if (noPpd) *noPpd = false;
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
     if (!http) {
         error = "cannot reach the CUPS server at " + std::string(cupsServer()) + ": " + cupsLastErrorString();
@@ -125,6 +135,7 @@ bool FetchedPpd::fetch(const std::string& queue, std::string& error) {
     http_status_t status = cupsGetPPD3(http, queue.c_str(), &modified, buffer, sizeof buffer);
     if (status != HTTP_STATUS_OK) {
         if (buffer[0]) ::unlink(buffer);
+        if (noPpd) *noPpd = status == HTTP_STATUS_NOT_FOUND;
         error = "CUPS has no PPD for queue \"" + queue + "\" (" + httpStatus(status) + ")";
         return false;
     }

@@ -44,12 +44,13 @@ public:
     FetchedPpd() = default;
     ~FetchedPpd();
     FetchedPpd(FetchedPpd&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
-    FetchedPpd& operator=(FetchedPpd&&) = delete;
+    FetchedPpd& operator=(FetchedPpd&& other) noexcept;
     FetchedPpd(const FetchedPpd&) = delete;
 
     // Asks the CUPS server (CUPS_SERVER or the default) for the queue's PPD. false with
-    // a message when the server cannot be reached, the queue is unknown or has no PPD.
-    bool fetch(const std::string& queue, std::string& error);
+    // a message when the server cannot be reached, the queue is unknown or has no PPD
+    // (*noPpd tells the last apart: a driverless queue).
+    bool fetch(const std::string& queue, std::string& error, bool* noPpd = nullptr);
     const std::string& path() const { return path_; }
 
 private:

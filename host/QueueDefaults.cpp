@@ -18,9 +18,10 @@ void freeDest(cups_dest_t* dest) { cupsFreeDests(1, dest); }
 }  // namespace
 
 bool queueDefaultChoices(const std::string& queue, const std::string& ppdPath, std::vector<PpdChoice>& choices,
-                         std::string& error) {
+                         std::string& error, const std::string& instance) {
     choices.clear();
-    std::unique_ptr<cups_dest_t, CDeleter<freeDest>> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr));
+    std::unique_ptr<cups_dest_t, CDeleter<freeDest>> dest(
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), instance.empty() ? nullptr : instance.c_str()));
     if (!dest) {
         error = "no CUPS queue named \"" + queue + "\" on " + cupsServer();
         return false;

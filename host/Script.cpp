@@ -484,6 +484,30 @@ void parseExpect(LineScanner& in, Step& step) {
         parseStore(in, step);
         return;
     }
+    if (keywordIs("conflicts")) {
+        in.word("conflicts");
+        step.expect = Expect::Conflicts;
+        step.number = in.integer("a number of conflicts");
+        return;
+    }
+    if (keywordIs("conflict")) {
+        in.word("conflict");
+        step.expect = Expect::Conflict;
+        step.text = in.text();
+        return;
+    }
+    if (keywordIs("printers")) {
+        in.word("printers");
+        step.expect = Expect::Printers;
+        step.number = in.integer("a number of printers");
+        return;
+    }
+    if (keywordIs("printer")) {
+        in.word("printer");
+        step.expect = Expect::Printer;
+        step.word = in.wordOrQuoted("a printer name");
+        return;
+    }
     if (keywordIs("ppd")) {
         in.word("ppd");
         step.expect = Expect::Ppd;
@@ -805,6 +829,8 @@ constexpr Verb kVerbs[] = {
          step.control = in.control();
          if (in.ok()) parseColour(in, step);
      }},
+    {"fix", [](LineScanner&, Step& step) { step.op = Op::Fix; }},
+    {"printer", [](LineScanner& in, Step& step) { step.op = Op::Printer; step.word = in.wordOrQuoted("a printer name"); }},
 };
 
 std::optional<Step> parseLine(std::string_view line, int number, ParseError& error, bool& empty) {
@@ -906,6 +932,8 @@ std::string describe(const Step& s) {
     case Op::Clock: return "clock \"" + s.word + "\"";
     case Op::AddressBookImport: return "addressbook import " + s.word;
     case Op::AddressBookMe: return "addressbook me " + describe(s.text);
+    case Op::Fix: return "fix";
+    case Op::Printer: return "printer " + s.word;
     }
     return "step";
 }

@@ -40,7 +40,8 @@ enum class Op {
     Pane, Click, ChooseValue, ChooseCommand, ChooseTitle, ChooseItem, Type, Clear, Set, Select, DoubleClick,
     Command, Print, Cancel, Sync, SaveTicket, Screenshot, Controls, Alert, Expect,
     AnswerFile, AnswerColour, DropColour,
-    Sort, Clock, AddressBookImport, AddressBookMe
+    Sort, Clock, AddressBookImport, AddressBookMe,
+    Fix, Printer
 };
 
 enum class Expect {
@@ -51,7 +52,8 @@ enum class Expect {
     Colour, Page, Ink, InkBox, InkColour,                                 // of a control's drawing
     Store,                                                                // of a machine-wide store
     Row, PageText,                                                        // of a list's shown row, a drawn page's text
-    AddressBookPerson, AddressBookGroup                                   // of the user's address book
+    AddressBookPerson, AddressBookGroup,                                  // of the user's address book
+    Conflicts, Conflict, Printer, Printers                                // of the dialog's conflicts and printers
 };
 
 enum class Answer { Button, Default, Cancel };

@@ -289,6 +289,20 @@ void ScriptRunner::runStep(const Step& step) {
         a.control = {kDialogSignature, step.op == Op::Print ? kPrintButton : kCancelButton};
         return playAction(step, a);
     }
+    case Op::Printer: {
+        if (!requireDialogInFront(step)) return;
+        std::string error;
+        if (!dialog_.choosePrinter(step.word, error)) fail(step, error);
+        return;
+    }
+    case Op::Fix: {
+        if (!requireDialogInFront(step)) return;
+        if (dialog_.conflicts().empty()) return fail(step, "fix needs a conflict, found none");
+        ui::ScriptAction a;
+        a.kind = ui::ScriptAction::Kind::Click;
+        a.control = {kDialogSignature, kConflictFix};
+        return playAction(step, a);
+    }
     case Op::Command: {
         ui::ScriptAction a;
         a.kind = ui::ScriptAction::Kind::Command;
@@ -420,6 +434,34 @@ void ScriptRunner::expect(const Step& step) {
     case Expect::Store: return expectStore(step);
     case Expect::AddressBookPerson:
     case Expect::AddressBookGroup: return expectAddressBook(step);
+    case Expect::Conflicts:
+    case Expect::Conflict: {
+        std::string found;
+        for (const auto& c : dialog_.conflicts()) found += (found.empty() ? "" : ", ") + quote(c.text);
+        if (step.expect == Expect::Conflicts) {
+            if (std::int64_t(dialog_.conflicts().size()) != step.number)
+                fail(step, "expected " + std::to_string(step.number) + " conflicts, found " +
+                               std::to_string(dialog_.conflicts().size()) + (found.empty() ? "" : ": " + found));
+            return;
+        }
+        auto wanted = resolve(step.text);
+        if (!wanted) return fail(step, "no loaded bundle has the key " + quote(step.text.text));
+        for (const auto& c : dialog_.conflicts())
+            if (c.text == *wanted) return;
+        return fail(step, "expected the conflict " + quote(*wanted) + ", found " + (found.empty() ? "none" : found));
+    }
+    case Expect::Printer:
+        if (dialog_.printerName() != step.word)
+            fail(step, "expected printer " + quote(step.word) + ", found " + quote(dialog_.printerName()));
+        return;
+    case Expect::Printers:
+        if (std::int64_t(dialog_.destinations().size()) != step.number) {
+            std::string names;
+            for (const auto& d : dialog_.destinations()) names += (names.empty() ? "" : ", ") + quote(d.name());
+            fail(step, "expected " + std::to_string(step.number) + " printers, found " +
+                           std::to_string(dialog_.destinations().size()) + (names.empty() ? "" : ": " + names));
+        }
+        return;
     case Expect::Ppd: {
         const std::string* choice = session_.printSettings()->ppdDict()->getString(step.word);
         std::string found = choice ? *choice : "absent";

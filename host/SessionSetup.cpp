@@ -5,21 +5,27 @@ namespace ard::host {
 std::unique_ptr<print::PrintSession> makeSession(const PrinterDescription& printer, const std::string& printerName,
                                                  Orientation orientation, print::TicketRef printSettings) {
     auto session = std::make_unique<print::PrintSession>();
-    session->setCurrentPrinter({printerName, printer.ppdPath, printer.makeAndModel});
+    resetSession(*session, printer, printerName, orientation, std::move(printSettings));
+    return session;
+}
+
+void resetSession(print::PrintSession& session, const PrinterDescription& printer, const std::string& printerName,
+                  Orientation orientation, print::TicketRef printSettings) {
+    print::PrintSession* s = &session;
+    s->setCurrentPrinter({printerName, printer.ppdPath, printer.makeAndModel});
 
     auto info = print::Ticket::create();
     print::PMTicketSetCFString(*info, kHostClient, print::kMakeAndModelName, printer.makeAndModel);
-    session->setTicket(print::kPrinterInfoTicket, info);
+    s->setTicket(print::kPrinterInfoTicket, info);
 
     auto pageFormat = print::Ticket::create();
     auto paper = print::Ticket::create();
     paper->setRect(kHostClient, print::kUnadjustedPaperRect, printer.paperRect);
     pageFormat->setSubTicket(print::kPaperInfoTicket, paper);
     print::PMTicketSetSInt32(*pageFormat, kHostClient, print::kPageOrientation, static_cast<std::int32_t>(orientation));
-    session->setTicket(print::kPageFormatTicket, pageFormat);
+    s->setTicket(print::kPageFormatTicket, pageFormat);
 
-    session->setTicket(print::kPrintSettingsTicket, printSettings ? printSettings : print::Ticket::create());
-    return session;
+    s->setTicket(print::kPrintSettingsTicket, printSettings ? printSettings : print::Ticket::create());
 }
 
 std::string queueNameForPpd(const std::string& ppdPath) {

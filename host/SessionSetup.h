@@ -32,6 +32,11 @@ inline constexpr const char* kPageRangesKey = "org.ardenta.printdialog.PageRange
 std::unique_ptr<print::PrintSession> makeSession(const PrinterDescription& printer, const std::string& printerName,
                                                  Orientation orientation, print::TicketRef printSettings);
 
+// Starts session over for printer: its current printer and its three tickets, with
+// printSettings (or an empty ticket) as the print settings.
+void resetSession(print::PrintSession& session, const PrinterDescription& printer, const std::string& printerName,
+                  Orientation orientation, print::TicketRef printSettings);
+
 // The queue name for a printer known only by its PPD file: the file name without its
 // extension, with every character other than letters, digits, '-' and '_' made '_'.
 std::string queueNameForPpd(const std::string& ppdPath);

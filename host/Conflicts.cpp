@@ -1,0 +1,180 @@
+#include "host/Conflicts.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "platform/core/CDeleter.h"
+
+// The PPD interface is the one libcups offers for marking options and testing their
+// constraints; its deprecation notes point at the IPP replacement, which reads no PPD.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace ard::host {
+
+namespace {
+
+constexpr const char* kInstallableGroup = "InstallableOptions";
+
+// Options a constraint names and that cannot be resolved by changing them (libcups
+// leaves the page size alone too).
+bool isPageSize(const std::string& keyword) { return keyword == "PageSize" || keyword == "PageRegion"; }
+
+struct OptionList {
+    int count = 0;
+    cups_option_t* options = nullptr;
+    ~OptionList() { cupsFreeOptions(count, options); }
+};
+
+const PpdOptionText* findOption(const PrinterDescription& printer, const std::string& keyword) {
+    for (const auto& o : printer.options)
+        if (o.keyword == keyword) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+ConflictCheck::ConflictCheck(const PrinterDescription& printer) : printer_(&printer), marks_(printer.ppd) {}
+
+bool ConflictCheck::installable(const std::string& keyword) const {
+    const PpdOptionText* o = printer_ ? findOption(*printer_, keyword) : nullptr;
+    return o && o->group == kInstallableGroup;
+}
+
+void ConflictCheck::mark(const Dictionary& choices) {
+    ppd_file_t* ppd = marks_.activate();
+    std::map<std::string, std::string> now;
+    for (const auto& [keyword, choice] : choices)
+        if (const std::string* c = choice.string()) now.emplace(keyword, *c);
+    bool full = !marked_;
+    for (const auto& [keyword, choice] : now)
+        if (auto it = markedChoices_.find(keyword); it == markedChoices_.end() || it->second != choice) {
+            changedAt_[keyword] = ++clock_;
+            full |= isPageSize(keyword);
+        }
+    for (const auto& [keyword, choice] : markedChoices_)
+        if (!now.count(keyword)) {
+            changedAt_[keyword] = ++clock_;
+            full |= isPageSize(keyword);
+        }
+    if (full) {
+        // Marking a page size also marks its region, so the whole ticket is marked again.
+        ppdMarkDefaults(ppd);
+        for (const auto& [keyword, choice] : now) ppdMarkOption(ppd, keyword.c_str(), choice.c_str());
+    } else {
+        for (const auto& [keyword, choice] : markedChoices_)
+            if (!now.count(keyword))
+                if (ppd_option_t* o = ppdFindOption(ppd, keyword.c_str())) ppdMarkOption(ppd, keyword.c_str(), o->defchoice);
+        for (const auto& [keyword, choice] : now)
+            if (auto it = markedChoices_.find(keyword); it == markedChoices_.end() || it->second != choice)
+                ppdMarkOption(ppd, keyword.c_str(), choice.c_str());
+    }
+    markedChoices_ = std::move(now);
+    marked_ = true;
+}
+
+const std::vector<Conflict>& ConflictCheck::check(const Dictionary& choices) {
+    if (!printer_ || !marks_) return conflicts_;
+    if (marked_) {
+        // Nothing changed: the last answer holds.
+        std::size_t same = 0, strings = 0;
+        for (const auto& [keyword, choice] : choices)
+            if (const std::string* c = choice.string()) {
+                ++strings;
+                auto it = markedChoices_.find(keyword);
+                same += it != markedChoices_.end() && it->second == *c;
+            }
+        if (strings == same && same == markedChoices_.size()) return conflicts_;
+    }
+    mark(choices);
+    conflicts_.clear();
+    ppd_file_t* ppd = marks_.activate();
+    if (ppdConflicts(ppd) == 0) return conflicts_;
+    // Each pair once, whichever of its options the walk meets first.
+    std::set<std::pair<std::string, std::string>> seen;
+    for (int g = 0; g < ppd->num_groups; ++g)
+        for (int i = 0; i < ppd->groups[g].num_options; ++i) {
+            ppd_option_t& option = ppd->groups[g].options[i];
+            if (!option.conflicted) continue;
+            ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option.keyword);
+            if (!marked) continue;
+            OptionList others;
+            others.count = cupsGetConflicts(ppd, option.keyword, marked->choice, &others.options);
+            for (int k = 0; k < others.count; ++k) {
+                std::string a = option.keyword, b = others.options[k].name;
+                if (isPageSize(a) && isPageSize(b)) continue;
+                if (!seen.insert(std::minmax(a, b)).second) continue;
+                Conflict c;
+                c.first = {a, marked->choice};
+                c.second = {b, others.options[k].value};
+                // The job's side of a conflict with the hardware comes first and gives way;
+                // between two job choices the newer comes first and stays.
+                auto when = [&](const std::string& k) {
+                    auto it = changedAt_.find(k);
+                    return it == changedAt_.end() ? std::uint64_t(0) : it->second;
+                };
+                if (installable(a) && !installable(b)) {
+                    std::swap(c.first, c.second);
+                    c.keepFirst = false;
+                } else if (installable(b) && !installable(a)) {
+                    c.keepFirst = false;
+                } else if (when(b) > when(a)) {
+                    std::swap(c.first, c.second);
+                }
+                c.text = sentence(c.first, c.second);
+                conflicts_.push_back(std::move(c));
+            }
+        }
+    // A choice the hardware rules out gives way in its other conflicts too.
+    std::set<std::string> yielding;
+    for (const auto& c : conflicts_)
+        if (!c.keepFirst) yielding.insert(c.first.first);
+    for (auto& c : conflicts_)
+        if (c.keepFirst && yielding.count(c.first.first) && !installable(c.second.first)) c.keepFirst = false;
+    return conflicts_;
+}
+
+std::string ConflictCheck::sentence(const PpdChoice& first, const PpdChoice& second) const {
+    auto optionText = [&](const std::string& keyword) {
+        const PpdOptionText* o = findOption(*printer_, keyword);
+        return o ? o->text : keyword;
+    };
+    return choiceText(*printer_, first.first, first.second) + " (" + optionText(first.first) +
+           ") cannot be combined with " + optionText(second.first) + ": " +
+           choiceText(*printer_, second.first, second.second) + ".";
+}
+
+std::optional<std::vector<PpdChoice>> ConflictCheck::resolution() {
+    if (conflicts_.empty()) return std::vector<PpdChoice>{};
+    ppd_file_t* ppd = marks_.activate();
+    // libcups never changes the option it is handed; the other kept sides go in as the
+    // person's pending choices, and a proposal that still changes one is refused below.
+    std::map<std::string, std::string> kept;
+    for (const auto& c : conflicts_) kept.insert(c.keepFirst ? c.first : c.second);
+    const PpdChoice anchor = *kept.begin();
+    OptionList proposal;
+    for (const auto& [keyword, choice] : kept)
+        if (keyword != anchor.first)
+            proposal.count = cupsAddOption(keyword.c_str(), choice.c_str(), proposal.count, &proposal.options);
+    if (!cupsResolveConflicts(ppd, anchor.first.c_str(), anchor.second.c_str(), &proposal.count, &proposal.options))
+        return std::nullopt;
+    std::vector<PpdChoice> changes;
+    for (int i = 0; i < proposal.count; ++i) {
+        const std::string keyword = proposal.options[i].name, choice = proposal.options[i].value;
+        auto k = kept.find(keyword);
+        if (k != kept.end()) {
+            if (k->second != choice) return std::nullopt;
+            continue;
+        }
+        if (installable(keyword)) return std::nullopt;
+        auto m = markedChoices_.find(keyword);
+        ppd_choice_t* marked = ppdFindMarkedChoice(ppd, keyword.c_str());
+        const std::string current = m != markedChoices_.end() ? m->second : marked ? marked->choice : "";
+        if (current != choice) changes.emplace_back(keyword, choice);
+    }
+    return changes;
+}
+
+}  // namespace ard::host
