@@ -69,6 +69,13 @@ DestinationList enumerateCupsDestinations(std::chrono::milliseconds timeout) {
                        &found) &&
         found.list.empty() && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
         out.problem = "The CUPS server at " + server + " is unreachable.";
+    // The enumeration does not say which destination is the default: the person's
+    // (lpoptions) or the server's.
+    if (cups_dest_t* def = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {
+        for (auto& d : found.list)
+            d.isDefault = d.queue == (def->name ? def->name : "") && d.instance == (def->instance ? def->instance : "");
+        cupsFreeDests(1, def);
+    }
     std::stable_sort(found.list.begin(), found.list.end(), [](const Destination& a, const Destination& b) {
         if (a.isDefault != b.isDefault) return a.isDefault;
         return a.name() < b.name();

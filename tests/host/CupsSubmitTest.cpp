@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -225,4 +226,62 @@ TEST_F(CupsSubmit, QueueAndPersonalDefaultsAreTheStartingPoint) {
         EXPECT_NE(out.find(option), std::string::npos) << option << " missing in " << out;
     run("lpadmin -x " + queue, status);
     std::remove(lpoptions.c_str());
+}
+
+// The printer pop-up against a scheduler of the test's own, so that the destinations are
+// known: a second Ardenta (the default, with an instance of the person's own) and a queue
+// without PPD. Switching carries the copies and pages to the driverless queue, whose job
+// the scheduler then holds with them.
+TEST(CupsPrinterChooser, SwitchCarriesCopiesAndReloadsExtensions) {
+    if (!cupsdInstalled()) GTEST_SKIP() << "cupsd is not installed";
+    const std::string tmp = ::testing::TempDir() + "printer-chooser";
+    int status = 0;
+    run("rm -rf " + tmp + " && mkdir -p " + tmp + "/home/.cups", status);
+    // Its own TMPDIR keeps the scheduler apart from the test run's.
+    const std::string script = "TMPDIR=" + tmp + " ARD_CUPSD_DIR= ARD_CUPS_QUEUE=Ardenta7110 bash " + kSource +
+                               "/scripts/cupsd-test.sh";
+    std::string exports = run(script + " start", status);
+    ASSERT_EQ(status, 0) << exports;
+    std::string server, dir;
+    for (auto [name, value] : {std::pair{"CUPS_SERVER=", &server}, std::pair{"ARD_CUPSD_DIR=", &dir}}) {
+        auto at = exports.find(name);
+        ASSERT_NE(at, std::string::npos) << exports;
+        *value = exports.substr(at + std::strlen(name), exports.find('\n', at) - at - std::strlen(name));
+    }
+    struct Stop {
+        std::string command;
+        ~Stop() {
+            int s = 0;
+            run(command, s);
+        }
+    } stop{"ARD_CUPSD_DIR=" + dir + " " + script + " stop"};
+    const std::string env = "CUPS_SERVER=" + server + " HOME=" + tmp + "/home ";
+    std::string out = run(env + "lpadmin -p Office7100 -E -v file://" + dir + "/out/office.out -P " + kSource +
+                              "/examples/ppd/Ardenta7100.ppd -D 'Ardenta 7100 Office' -L 'Room 12' 2>&1 && " + env +
+                              "lpadmin -p Plain -E -v file://" + dir + "/out/plain.out -D Driverless 2>&1 && " + env +
+                              "lpadmin -d Office7100 2>&1",
+                          status);
+    ASSERT_EQ(status, 0) << out;
+    FILE* f = std::fopen((tmp + "/home/.cups/lpoptions").c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fprintf(f, "Dest Office7100/draft TROutputMode=TonerSaver\n");
+    std::fclose(f);
+
+    std::string command = env + PRINTDIALOG_PATH + " --printer Ardenta7110 --script " + kSource +
+                          "/tests/host/fixtures/printer-switch.txt --submit " + kSource + "/examples/documents/sample.pdf";
+    out = run(command + " 2>&1", status);
+    ASSERT_EQ(status, 0) << command << "\n" << out;
+    const std::string prefix = "request id is Plain-";
+    auto at = out.find(prefix);
+    ASSERT_NE(at, std::string::npos) << out;
+
+    ::setenv("CUPS_SERVER", server.c_str(), 1);
+    cupsSetServer(server.c_str());
+    auto response = jobAttributes(std::atoi(out.c_str() + at + prefix.size()));
+    ASSERT_TRUE(response) << cupsLastErrorString();
+    EXPECT_EQ(attributeText(response.get(), "copies"), "3");
+    EXPECT_EQ(attributeText(response.get(), "page-ranges"), "2-4");
+    EXPECT_EQ(attributeText(response.get(), "TROutputMode"), "<absent>");
+    cupsSetServer(nullptr);
+    ::unsetenv("CUPS_SERVER");
 }
