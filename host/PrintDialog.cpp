@@ -509,6 +509,8 @@ bool PrintDialog::fixConflicts() {
     for (const auto& [keyword, choice] : *changes) choices.set(keyword, Value(choice));
     // Every pane shows the fixed choices, and the vendor panes write them from now on.
     for (auto& p : panes_) syncPane(p, true);
+    if (Pane* shown = paneAt(current_); shown && shown->control->id().id == kSummaryPane)
+        ard::UpdateSummaryTextView(control(kSummaryText), summaryText(control(kSummaryDetails)->value() == 1));
     checkConflicts();
     return conflicts().empty();
 }

@@ -193,7 +193,13 @@ Outcome openPrinterPhase(Run& run) {
     std::string error, ppdPath = options.ppd;
     run.queue = options.printer;
     if (!options.printer.empty()) {
-        if (!run.fetched.fetch(options.printer, error)) return run.fail(kExitBadInput, error);
+        bool noPpd = false;
+        if (!run.fetched.fetch(options.printer, error, &noPpd)) {
+            if (!noPpd) return run.fail(kExitBadInput, error);
+            // A driverless queue gets the dialog's own panes.
+            run.printer = driverlessPrinter(queueMakeAndModel(options.printer));
+            return std::nullopt;
+        }
         ppdPath = run.fetched.path();
     } else {
         run.queue = queueNameForPpd(options.ppd);
@@ -283,7 +289,7 @@ Outcome openSessionPhase(Run& run) {
     }
     run.session = makeSession(*run.printer, run.queue, run.options.orientation, settings);
     // A queue's defaults and the person's own are where its job starts.
-    if (!run.options.printer.empty()) {
+    if (!run.options.printer.empty() && !run.printer->ppdPath.empty()) {
         std::vector<PpdChoice> defaults;
         std::string error;
         if (!queueDefaultChoices(run.queue, run.printer->ppdPath, defaults, error)) return run.fail(kExitBadInput, error);

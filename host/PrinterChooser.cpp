@@ -109,6 +109,14 @@ PrinterDescription driverlessPrinter(const std::string& makeAndModel) {
     return d;
 }
 
+std::string queueMakeAndModel(const std::string& queue) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
+    if (!dest) return {};
+    std::string m = optionOf(dest, "printer-make-and-model");
+    cupsFreeDests(1, dest);
+    return m;
+}
+
 bool HostPrinterSwitcher::prepare(const Destination& destination, std::string& error) {
     FetchedPpd fetched;
     std::optional<PrinterDescription> printer;

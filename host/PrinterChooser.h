@@ -66,6 +66,8 @@ public:
 // The description of a queue that has no PPD (a driverless printer): no options, no
 // extensions, a Letter page.
 PrinterDescription driverlessPrinter(const std::string& makeAndModel);
+// The make and model CUPS reports for queue, or "".
+std::string queueMakeAndModel(const std::string& queue);
 
 // The program's current printer, which the switcher below replaces: references into what
 // the program holds for the dialog's life.

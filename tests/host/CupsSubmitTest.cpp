@@ -275,13 +275,20 @@ TEST(CupsPrinterChooser, SwitchCarriesCopiesAndReloadsExtensions) {
     auto at = out.find(prefix);
     ASSERT_NE(at, std::string::npos) << out;
 
-    ::setenv("CUPS_SERVER", server.c_str(), 1);
+    // A driverless queue as the first printer.
+    const std::string driverless = env + PRINTDIALOG_PATH + " --printer Plain --script " + kSource +
+                                   "/tests/host/fixtures/printer-driverless.txt";
+    std::string shown = run(driverless + " 2>&1", status);
+    EXPECT_EQ(status, 1) << driverless << "\n" << shown;
+
+    // Read back from this scheduler; the run's own is named again afterwards.
+    const char* before = std::getenv("CUPS_SERVER");
+    const std::string previous = before ? before : "";
     cupsSetServer(server.c_str());
     auto response = jobAttributes(std::atoi(out.c_str() + at + prefix.size()));
     ASSERT_TRUE(response) << cupsLastErrorString();
     EXPECT_EQ(attributeText(response.get(), "copies"), "3");
     EXPECT_EQ(attributeText(response.get(), "page-ranges"), "2-4");
     EXPECT_EQ(attributeText(response.get(), "TROutputMode"), "<absent>");
-    cupsSetServer(nullptr);
-    ::unsetenv("CUPS_SERVER");
+    cupsSetServer(previous.empty() ? nullptr : previous.c_str());
 }
