@@ -166,15 +166,16 @@ void PrintDialog::build() {
     window_->setResizable(true);
     Control& root = window_->root();
 
-    // The pane selector comes first, so that it is first in the keyboard's order.
-    Control* selector = ui::createControl(root, ControlKind::PopupButton, {kDialogSignature, kPaneSelector},
-                                          Rect::fromSize(kMargin, 34, 260, 22));
+    // The printer pop-up and the pane selector come first, so that they are first in the
+    // keyboard's order.
     Control* printerLabel = ui::createControl(root, ControlKind::StaticText, {kDialogSignature, kPrinterLabel},
                                               Rect::fromSize(kMargin, 11, 60, 18));
     printerLabel->setText(hostText("Printer:"));
     Control* printers = ui::createControl(root, ControlKind::PopupButton, {kDialogSignature, kPrinterName},
                                           Rect::fromSize(kMargin + 64, 8, std::min(paneWidth - 64, 420), 22));
     fillPrinterPopup(*printers);
+    Control* selector = ui::createControl(root, ControlKind::PopupButton, {kDialogSignature, kPaneSelector},
+                                          Rect::fromSize(kMargin, 34, 260, 22));
 
     const Rect paneFrame = Rect::fromSize(kMargin, kHeaderHeight, paneWidth, paneHeight);
     auto addStandard = [&](StandardPane& s) {

@@ -37,6 +37,7 @@
 #include "host/PrintDialog.h"
 #include "host/PrinterDescription.h"
 #include "host/SessionSetup.h"
+#include "platform/ui/UserInput.h"
 #include "host/qt/QtFrontEndImpl.h"
 #include "platform/addressbook/ContactStore.h"
 #include "platform/addressbook/VCard.h"
@@ -617,7 +618,7 @@ protected:
         frontEnd.reset();
     }
     Control* control(std::int32_t id) const { return dialog->window().findControl({host::kDialogSignature, id}); }
-    // The controls Tab reaches from the pane selector, in order, once round.
+    // The controls Tab reaches from the printer pop-up, in order, once round.
     std::vector<Control*> tabChain() {
         std::map<QWidget*, Control*> controlOf;
         std::function<void(Control&)> index = [&](Control& c) {
@@ -627,7 +628,7 @@ protected:
             }
         };
         index(dialog->window().root());
-        QWidget* start = frontEnd->widgetFor(*control(host::kPaneSelector));
+        QWidget* start = frontEnd->widgetFor(*control(host::kPrinterName));
         std::vector<Control*> chain;
         QWidget* w = start;
         do {
@@ -668,7 +669,7 @@ TEST_F(PrintDialogWindowTest, CentredAndResizableWithThePanesCentred) {
     EXPECT_EQ(top->size(), QSize(f.width() + 200, f.height() + 100));
 }
 
-// Tab starts at the pane selector and runs top to bottom, left to right; the keyboard
+// Tab starts at the printer pop-up and runs top to bottom, left to right; the keyboard
 // starts on the first control of the shown pane.
 TEST_F(PrintDialogWindowTest, TabOrderFollowsTheScreenInEveryPane) {
     QWidget* top = frontEnd->widgetFor(dialog->window());
@@ -681,7 +682,7 @@ TEST_F(PrintDialogWindowTest, TabOrderFollowsTheScreenInEveryPane) {
     EXPECT_EQ(dialog->window().focus(), control(host::kCopiesField));
     std::vector<std::int32_t> copies = ids(tabChain());
     // The arrows' own buttons take no Tab; the page list is disabled until Range is chosen.
-    EXPECT_EQ(copies, (std::vector<std::int32_t>{host::kPaneSelector, host::kCopiesField, host::kCollateBox, host::kReverseBox,
+    EXPECT_EQ(copies, (std::vector<std::int32_t>{host::kPrinterName, host::kPaneSelector, host::kCopiesField, host::kCollateBox, host::kReverseBox,
                                                  host::kPagesAll, host::kPagesRange, host::kPageSetPopup,
                                                  host::kOrientationPopup, host::kCancelButton, host::kPrintButton}));
     for (const auto& title : dialog->paneTitles()) {
@@ -690,7 +691,8 @@ TEST_F(PrintDialogWindowTest, TabOrderFollowsTheScreenInEveryPane) {
         qtApp().processEvents();
         std::vector<Control*> chain = tabChain();
         ASSERT_GE(chain.size(), 3u) << title;
-        EXPECT_EQ(chain.front(), control(host::kPaneSelector)) << title;
+        EXPECT_EQ(chain.front(), control(host::kPrinterName)) << title;
+        EXPECT_EQ(chain[1], control(host::kPaneSelector)) << title;
         EXPECT_EQ(chain[chain.size() - 2], control(host::kCancelButton)) << title;
         EXPECT_EQ(chain.back(), control(host::kPrintButton)) << title;
         for (std::size_t i = 1; i < chain.size(); ++i) {
@@ -740,6 +742,38 @@ TEST_F(PrintDialogWindowTest, AltShortcutsForTheDialogsButtonsAndLabels) {
     // Titles that hold "&" stay as they are.
     auto* selector = qobject_cast<QPushButton*>(frontEnd->widgetFor(*control(host::kPaneSelector)));
     EXPECT_EQ(selector->text(), "Copies && Pages");
+}
+
+// Conflicting choices show the strip above Print with its sentence, and its Fix button,
+// clicked in Qt, fixes them and hides the strip.
+TEST_F(PrintDialogWindowTest, ConflictStripShowsAndFixes) {
+    std::string error;
+    QWidget* strip = frontEnd->widgetFor(*control(host::kConflictStrip));
+    ASSERT_TRUE(strip);
+    EXPECT_FALSE(strip->isVisible());
+    ASSERT_TRUE(dialog->choosePane("Paper", error)) << error;
+    for (auto [id, title] : {std::pair{46, "Envelopes"}, std::pair{48, "Short-Edge Binding"}}) {
+        Control* popup = control(id);
+        ASSERT_TRUE(popup && popup->menu());
+        ui::chooseMenuItem(*popup, popup->menu()->findByTitle(title));
+        ASSERT_EQ(popup->menu()->item(popup->value())->title, title);
+    }
+    ASSERT_TRUE(dialog->choosePane("Copies & Pages", error)) << error;
+    qtApp().processEvents();
+    EXPECT_TRUE(strip->isVisible());
+    auto* text = qobject_cast<QLabel*>(frontEnd->widgetFor(*control(host::kConflictText)));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text().toStdString(),
+              "Envelopes (Paper Type) cannot be combined with 2-Sided Printing: Short-Edge Binding.");
+    auto* fix = qobject_cast<QPushButton*>(frontEnd->widgetFor(*control(host::kConflictFix)));
+    ASSERT_TRUE(fix && fix->isVisible());
+    QTest::mouseClick(fix, Qt::LeftButton);
+    qtApp().processEvents();
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_TRUE(dialog->conflicts().empty());
+    const std::string* duplex = session->printSettings()->ppdDict()->getString("Duplex");
+    ASSERT_TRUE(duplex);
+    EXPECT_EQ(*duplex, "None");
 }
 
 int main(int argc, char** argv) {
