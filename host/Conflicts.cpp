@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "host/HostText.h"
 #include "platform/core/CDeleter.h"
 
 // The PPD interface is the one libcups offers for marking options and testing their
@@ -141,9 +142,9 @@ std::string ConflictCheck::sentence(const PpdChoice& first, const PpdChoice& sec
         const PpdOptionText* o = findOption(*printer_, keyword);
         return o ? o->text : keyword;
     };
-    return choiceText(*printer_, first.first, first.second) + " (" + optionText(first.first) +
-           ") cannot be combined with " + optionText(second.first) + ": " +
-           choiceText(*printer_, second.first, second.second) + ".";
+    return hostFormat("%@ (%@) cannot be combined with %@: %@.", choiceText(*printer_, first.first, first.second),
+                      optionText(first.first), optionText(second.first),
+                      choiceText(*printer_, second.first, second.second));
 }
 
 std::optional<std::vector<PpdChoice>> ConflictCheck::resolution() {

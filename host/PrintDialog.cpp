@@ -216,8 +216,8 @@ void PrintDialog::build() {
                       Rect::fromSize(0, 0, paneWidth - 88, kStripHeight - 8));
     Control* fix = ui::createControl(*strip, ControlKind::PushButton, {kDialogSignature, kConflictFix},
                                      Rect::fromSize(paneWidth - 80, (kStripHeight - 8 - 26) / 2, 80, 26));
-    fix->setTitle("Fix");
-    ui::setMnemonic(*fix, 'F');
+    fix->setTitle(hostText("Fix"));
+    ui::setMnemonic(*fix, hostAltLetter("Fix", 'F'));
     strip->setVisible(false, false);
 
     int buttonsTop = height - kFooterHeight + 14;
@@ -426,10 +426,10 @@ OSStatus PrintDialog::acceptPrint() {
     if (!conflicts().empty()) {
         ui::AlertRequest alert;
         alert.level = ui::AlertLevel::Caution;
-        alert.title = conflicts().size() == 1 ? "The print settings conflict." : "The print settings conflict in " +
-                                                    std::to_string(conflicts().size()) + " ways.";
+        alert.title = conflicts().size() == 1 ? hostText("The print settings conflict.")
+                                              : hostFormat("The print settings conflict in %d ways.", int(conflicts().size()));
         for (const auto& c : conflicts()) alert.message += (alert.message.empty() ? "" : "\n") + c.text;
-        alert.buttons = {"Fix and Print", "Print Anyway", "Cancel"};
+        alert.buttons = {hostText("Fix and Print"), hostText("Print Anyway"), hostText("Cancel")};
         alert.defaultButton = 0;
         alert.cancelButton = 2;
         const int answer = ui::Application::shared().alert(alert);
@@ -570,9 +570,9 @@ void PrintDialog::switchPrinter(int index) {
         fillPrinterPopup(*control(kPrinterName));
         ui::AlertRequest alert;
         alert.level = ui::AlertLevel::Caution;
-        alert.title = "The printer " + chosen.title() + " cannot be used.";
+        alert.title = hostFormat("The printer %@ cannot be used.", chosen.title());
         alert.message = error;
-        alert.buttons = {"OK"};
+        alert.buttons = {hostText("OK")};
         ui::Application::shared().alert(alert);
         return;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "host/HostText.h"
 #include "host/SessionSetup.h"
 #include "platform/core/CDeleter.h"
 
@@ -58,7 +59,7 @@ DestinationList enumerateCupsDestinations(std::chrono::milliseconds timeout) {
     CHandle<http_t, httpClose> probe(httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                                   int(timeout.count()), nullptr));
     if (!probe) {
-        out.problem = "The CUPS server at " + server + " is unreachable.";
+        out.problem = hostFormat("The CUPS server at %@ is unreachable.", server);
         return out;
     }
     probe.reset();
@@ -68,7 +69,7 @@ DestinationList enumerateCupsDestinations(std::chrono::milliseconds timeout) {
     if (!cupsEnumDests(CUPS_DEST_FLAGS_NONE, int(std::max<std::int64_t>(left.count(), 1)), &cancel, 0, 0, collect,
                        &found) &&
         found.list.empty() && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-        out.problem = "The CUPS server at " + server + " is unreachable.";
+        out.problem = hostFormat("The CUPS server at %@ is unreachable.", server);
     // The enumeration does not say which destination is the default: the person's
     // (lpoptions) or the server's.
     if (cups_dest_t* def = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {
