@@ -356,7 +356,9 @@ void readWatermarkSelection(Context& ctx, const print::Ticket& ticket) {
     }
     if (ctx.watermarkPopup) {
         ctx.watermarkPopup->setValue(ctx.selectedItem);
-        renderWatermark(ctx);
+        // Every panel reads the ticket at every panel switch: the preview is rendered when
+        // it is next drawn, not at each read.
+        ctx.previewStale = true;
     }
 }
 
@@ -585,6 +587,7 @@ struct BookletWatermarkPanel : shell::BuiltInPanel<BookletWatermarkPanel, Contex
                 return noErr;
             }
             if (e.control && e.control == self->previewControl && self->preview) {
+                if (self->previewStale) renderWatermark(*self);
                 self->preview->drawInto(e.control, kPreviewOutline);
                 return noErr;
             }
@@ -656,6 +659,7 @@ void MarkWatermarkMenu(_BookletWatermarkContext& ctx) {
 
 void renderWatermark(_BookletWatermarkContext& ctx) {
     if (!ctx.preview) return;
+    ctx.previewStale = false;
     auto record = std::make_unique<WatermarkData>();
     if (auto name = nameOfItem(ctx, ctx.selectedItem))
         if (loadWatermarkData(kWatermarkStoreFile, *name, *record) && record->textString[0]) record->isText = 1;

@@ -54,6 +54,7 @@ struct _BookletWatermarkContext : shell::PanelContext {
     double pageHeight = 0, pageWidth = 0;  // points, orientation applied
     std::optional<std::string> subsetFontName;
     std::unique_ptr<WatermarkPreview> preview;
+    bool previewStale = false;             // a read changed what the preview shows; rendered when drawn
     ui::EventHandlerRef commandHandler, hitHandler, drawHandler;
 };
 

@@ -1,7 +1,8 @@
 // The Special Pages panel at scale. A ticket with 2 covers and n - 2 pages (inserts and
-// exception pages half and half) is read by the panel into a table of the toolkit model
-// and every cell's text is produced (opening); then one insert is added and the table
-// refilled. The reference, in the same run, decodes the same page dictionaries into
+// exception pages half and half) is opened by the panel through its protocol (Prologue,
+// Initialize with its Sync read, the first Open building the pane from the bundle's
+// interface file and filling the table, Terminate) and every cell's text is produced
+// (opening); then one insert is added and the table refilled. The reference, in the same run, decodes the same page dictionaries into
 // records without lists or controls. Limits checked after the runs (the process exits 1
 // when one fails): opening at most 15 times the reference and a refill at most 5 times
 // at 1,000 pages; growth per tenfold (100 to 1,000 to 10,000 pages) at most 15.
@@ -14,6 +15,12 @@
 #include <map>
 #include <vector>
 
+#include "common/entry/Export.h"
+#include "common/entry/PluginEntry.h"
+#include "platform/core/Bundle.h"
+#include "platform/plugin/Boundary.h"
+#include "platform/plugin/PDEInterface.h"
+#include "platform/print/PrintSession.h"
 #include "platform/print/Ticket.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DataBrowser.h"
@@ -24,6 +31,8 @@
 using namespace ard;
 
 namespace {
+
+const std::string kBundle = std::string(ARD_BUNDLE_DIR) + "/Trellan.plugin";
 
 DictionaryRef pageDict(std::int64_t start, std::int64_t end, bool insert) {
     auto d = Dictionary::create();
@@ -84,6 +93,53 @@ struct Panel {
     }
 };
 
+ARD_EXPORT OSStatus GetSpecialPagesPanelInterface(PDEInterface** object);
+
+// The panel as the shell drives it: its pane shown in a window, a session holding the
+// ticket, and the panel's operations from its interface getter.
+struct ProtocolPanel {
+    ui::Window* window = nullptr;
+    ui::Control* pane = nullptr;
+    print::PrintSession session;
+    PDEInterface* object = nullptr;
+    PDEContext context = nullptr;
+    explicit ProtocolPanel(const print::TicketRef& ticket) {
+        window = ui::Application::shared().createWindow("Bench", ui::Rect::fromSize(0, 0, 540, 491));
+        pane = ui::createControl(window->root(), ui::ControlKind::UserPane, ui::ControlID{FourCC("Tpnl"), 5},
+                                 ui::Rect::fromSize(0, 0, 520, 441));
+        window->show();
+        session.setTicket(print::kPrintSettingsTicket, ticket);
+        GetSpecialPagesPanelInterface(&object);
+    }
+    ~ProtocolPanel() {
+        entry::Release(&object);
+        ui::Application::shared().disposeWindow(window);
+    }
+    // Prologue to the first Open; false when a step fails or the table is missing.
+    bool open() {
+        uint32_t creator = 0, width = 0, height = 0, flags = 0;
+        const char *kind = nullptr, *title = nullptr;
+        PanelOperations& ops = *object->operations;
+        return ops.Prologue(&context, &creator, &kind, &title, &width, &height) == noErr &&
+               ops.Initialize(context, &flags, nullptr, plugin::toC(pane), plugin::toC(&session)) == noErr &&
+               ops.Open(context) == noErr && table();
+    }
+    void terminate() {
+        if (context) object->operations->Terminate(context, noErr);
+        context = nullptr;
+    }
+    ui::DataBrowser* table() const {
+        return dynamic_cast<ui::DataBrowser*>(window->findControl(ui::ControlID{FourCC("TPDE"), 1100}));
+    }
+    std::size_t readCells() const {
+        std::size_t bytes = 0;
+        ui::DataBrowser* t = table();
+        for (ui::DataBrowserItemID id : t->items())
+            for (FourCC column : {FourCC("PAGE"), FourCC("TYPE"), FourCC("ATTR")}) bytes += t->cellText(id, column).size();
+        return bytes;
+    }
+};
+
 // The reference: the page dictionaries decoded into records.
 std::size_t decodeRecords(const print::Ticket& ticket) {
     std::vector<std::unique_ptr<SpecialPage>> records;
@@ -128,11 +184,18 @@ void BM_DecodeRecords(benchmark::State& state) {
 
 void BM_OpenPanel(benchmark::State& state) {
     auto ticket = makeTicket(int(state.range(0)));
+    if (!Bundle::open(kBundle)) {
+        state.SkipWithError("no Trellan bundle");
+        return;
+    }
+    bool opened = true;
     timed(state, "open", [&] {
-        Panel panel;
-        specialpages::SpecialPagesSyncTicket(panel.ctx, ticket, true);
-        benchmark::DoNotOptimize(panel.readCells());
+        ProtocolPanel panel(ticket);
+        opened = panel.open() && opened;
+        if (opened) benchmark::DoNotOptimize(panel.readCells());
+        panel.terminate();
     });
+    if (!opened) state.SkipWithError("the panel did not open with its table");
 }
 
 void BM_RefillAfterOneInsert(benchmark::State& state) {
