@@ -23,7 +23,7 @@ const char* usageText() {
     return "usage: printdialog [--ppd FILE | --printer QUEUE] [--plugins DIR]...\n"
            "                   [--orientation portrait|landscape|reverse-portrait|reverse-landscape]\n"
            "                   [--ticket-in FILE] [--ticket-out FILE] [--script FILE] [--pane TITLE]\n"
-           "                   [--locale NAME] [--scale 1|2]\n"
+           "                   [--locale NAME] [--scale 1|2] [--fresh]\n"
            "                   [--front-end qt|none] [--screenshot FILE] [--lp] [--submit] [DOCUMENT]\n";
 }
 
@@ -112,8 +112,10 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& options, st
                 error = "--front-end: unknown front end \"" + name + "\" (qt or none)";
                 return false;
             }
-        } else if ((flag == "--lp" || flag == "--submit" || flag == "--help" || flag == "-h") && !hasInlineValue) {
+        } else if ((flag == "--lp" || flag == "--submit" || flag == "--help" || flag == "-h" || flag == "--fresh") &&
+                   !hasInlineValue) {
             if (flag == "--lp") options.lp = true;
+            else if (flag == "--fresh") options.fresh = true;
             else if (flag == "--submit") options.submit = true;
             else options.help = true;
         } else if (a.size() > 1 && a[0] == '-') {

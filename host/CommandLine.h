@@ -26,6 +26,7 @@ struct Options {
     bool lp = false;                   // --lp
     bool submit = false;               // --submit
     bool help = false;                 // --help
+    bool fresh = false;                // --fresh: not the queue's last-used settings
     std::string document;              // DOCUMENT
 };
 

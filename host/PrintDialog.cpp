@@ -8,6 +8,7 @@
 #include "host/HostText.h"
 #include "host/PpdOptionControl.h"
 #include "host/PpdOptionsPanes.h"
+#include "host/Presets.h"
 #include "host/SessionSetup.h"
 #include "host/Secrets.h"
 #include "host/StandardPane.h"
@@ -234,6 +235,7 @@ void PrintDialog::build() {
     ui::setMnemonic(*print, hostAltLetter("Print", 'P'));
     ui::setMnemonic(*cancel, hostAltLetter("Cancel", 'C'));
     ui::setMnemonic(*details, hostAltLetter("Show Details", 'D'));
+    buildPresets(root, width);
 
     // The dialog's own handlers go in first, so that every extension's handler on the
     // window (installed later, run earlier) sees 'ok  ' and 'not!' before they do.

@@ -47,12 +47,21 @@ enum DialogControl : std::int32_t {
     kUnavailableTextBase = 200,  // + extension number, in an unavailable extension's pane
     // The conflict strip above Print: its sentences and the Fix button; the printer label
     kConflictStrip = 90, kConflictText = 91, kConflictFix = 92, kPrinterLabel = 93,
+    // Presets: the pull-down button, and the controls of its name and delete windows
+    kPresetsButton = 700, kPresetPromptLabel = 701, kPresetNameField = 702, kPresetNamePopup = 703,
+    kPresetConfirmButton = 704, kPresetCancelButton = 705,
 };
+
+// Commands of the Presets menu.
+inline constexpr FourCC kSavePresetCommand{"Psav"};
+inline constexpr FourCC kApplyPresetCommand{"Papl"};
+inline constexpr FourCC kDeletePresetCommand{"Pdel"};
 
 inline constexpr const char* kCopiesPaneTitle = "Copies & Pages";
 inline constexpr const char* kSummaryPaneTitle = "Summary";
 
 class StandardPane;
+class Presets;
 
 class PrintDialog {
 public:
@@ -102,6 +111,14 @@ public:
     // Summary, Print's checks), since laying them out measures every text they show.
     // This makes those not made yet, for a caller that looks controls up by ID.
     void buildAllPanes();
+    // Presets of the printer's make and model (Presets.h), as the Presets menu lists them.
+    std::vector<std::string> presetNames() const;
+    // Every pane writes the ticket, which is stored as the preset name.
+    bool savePreset(const std::string& name, std::string& error);
+    // The preset replaces the ticket (choices the PPD lacks dropped, with a line on
+    // standard error) and every pane reads it again.
+    bool applyPreset(const std::string& name, std::string& error);
+    bool deletePreset(const std::string& name, std::string& error);
 
     // The conflicts among the ticket's PPD choices as the strip shows them: checked after
     // every pane switch, every synchronisation, every fix and before Print.
@@ -149,6 +166,15 @@ private:
     void fillPrinterPopup(ui::Control& popup);
     Pane* paneAt(int index);
     ui::Control* control(std::int32_t id) const;
+    // The Presets pull-down at the header's right end, and its menu from the stored presets.
+    void buildPresets(ui::Control& root, int width);
+    void refreshPresetsMenu();
+    OSStatus presetCommand(ui::Event& e);
+    // The name a preset is saved as, or the preset to delete, asked in a modal window;
+    // empty when cancelled.
+    std::string askPresetName(bool forDelete);
+    // After the ticket was replaced: every pane reads it again (Sync(true)).
+    void rereadTicket();
 
     print::PrintSession& session_;
     const PrinterDescription& printer_;
@@ -167,6 +193,7 @@ private:
     // The handlers of a window left by a printer switch, kept until the next one (the
     // pop-up's handler is running when the switch happens).
     std::vector<ui::EventHandlerRef> retired_;
+    std::unique_ptr<Presets> presets_;
 };
 
 }  // namespace ard::host

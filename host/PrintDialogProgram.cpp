@@ -18,6 +18,7 @@
 #include "host/ExtensionSearch.h"
 #include "host/HostText.h"
 #include "host/JobOutput.h"
+#include "host/LastUsed.h"
 #include "host/PrintDialog.h"
 #include "host/PrinterChooser.h"
 #include "host/PrinterDescription.h"
@@ -280,12 +281,7 @@ Outcome openSessionPhase(Run& run) {
         std::vector<std::string> dropped;
         if (std::string refused = checkTicketIn(*settings, *run.printer, dropped); !refused.empty())
             return run.fail(kExitBadInput, "--ticket-in: " + run.options.ticketIn + ": " + refused);
-        if (!dropped.empty()) {
-            std::string list;
-            for (const auto& d : dropped) list += (list.empty() ? "" : ", ") + d;
-            run.err << run.me << safeMessage("--ticket-in: dropped the PPD choices the printer's PPD lacks: " + list)
-                    << "\n";
-        }
+        if (!dropped.empty()) run.err << run.me << safeMessage("--ticket-in: " + describeDropped(dropped)) << "\n";
     }
     run.session = makeSession(*run.printer, run.queue, run.options.orientation, settings);
     // A queue's defaults and the person's own are where its job starts.
@@ -295,6 +291,9 @@ Outcome openSessionPhase(Run& run) {
         if (!queueDefaultChoices(run.queue, run.printer->ppdPath, defaults, error)) return run.fail(kExitBadInput, error);
         applyQueueDefaults(*run.session->printSettings(), defaults);
     }
+    // The queue's last-used settings, unless a ticket was handed in or --fresh says not.
+    if (!run.options.fresh && run.options.ticketIn.empty())
+        restoreLastUsed(run.queue, *run.printer, *run.session->printSettings(), run.err);
     return std::nullopt;
 }
 
@@ -369,6 +368,8 @@ int writeOutputsPhase(Run& run) {
     DictionaryRef jobType;
     const bool secret = print::PMTicketGetCFDictionary(ticket, kJobTypeDictionaryKey, jobType) == noErr && jobType &&
                         jobType->contains(kSecurePrintPasswordKey);
+    // The next dialog for this queue starts from what printed; a failure costs only that.
+    if (!rememberLastUsed(run.queue, ticket, error)) run.err << run.me << safeMessage(error) << "\n";
     if (!options.ticketOut.empty() && !print::saveTicket(ticket, options.ticketOut, &error, secret ? 0600 : 0644))
         return run.fail(kExitOutputFailed, "--ticket-out: " + error);
     const print::Ticket* pageFormat = run.session->pageFormat().get();

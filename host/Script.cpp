@@ -479,6 +479,12 @@ void parseExpect(LineScanner& in, Step& step) {
         parseAddressBookExpect(in, step);
         return;
     }
+    if (keywordIs("presets")) {
+        in.word("presets");
+        step.expect = Expect::Presets;
+        step.number = in.integer("a number of presets");
+        return;
+    }
     if (keywordIs("store")) {
         in.word("store");
         parseStore(in, step);
@@ -824,6 +830,15 @@ constexpr Verb kVerbs[] = {
              parseColour(in, step);
          }
      }},
+    {"preset", [](LineScanner& in, Step& step) {
+         step.op = Op::Preset;
+         in.skipSpace();
+         std::size_t at = std::size_t(in.column() - 1);
+         step.word = in.word("save, apply or delete");
+         if (in.ok() && step.word != "save" && step.word != "apply" && step.word != "delete")
+             return in.failAt(at, "expected save, apply or delete");
+         step.text.text = in.wordOrQuoted("a preset name");
+     }},
     {"drop-colour", [](LineScanner& in, Step& step) {
          step.op = Op::DropColour;
          step.control = in.control();
@@ -934,6 +949,7 @@ std::string describe(const Step& s) {
     case Op::AddressBookMe: return "addressbook me " + describe(s.text);
     case Op::Fix: return "fix";
     case Op::Printer: return "printer " + s.word;
+    case Op::Preset: return "preset " + s.word + " \"" + s.text.text + "\"";
     }
     return "step";
 }

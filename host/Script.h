@@ -41,7 +41,8 @@ enum class Op {
     Command, Print, Cancel, Sync, SaveTicket, Screenshot, Controls, Alert, Expect,
     AnswerFile, AnswerColour, DropColour,
     Sort, Clock, AddressBookImport, AddressBookMe,
-    Fix, Printer
+    Fix, Printer,
+    Preset  // preset save|apply|delete NAME: word holds the action, text the name
 };
 
 enum class Expect {
@@ -53,7 +54,8 @@ enum class Expect {
     Store,                                                                // of a machine-wide store
     Row, PageText,                                                        // of a list's shown row, a drawn page's text
     AddressBookPerson, AddressBookGroup,                                  // of the user's address book
-    Conflicts, Conflict, Printer, Printers                                // of the dialog's conflicts and printers
+    Conflicts, Conflict, Printer, Printers,                               // of the dialog's conflicts and printers
+    Presets                                                               // of the dialog (number)
 };
 
 enum class Answer { Button, Default, Cancel };

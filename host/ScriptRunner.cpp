@@ -303,6 +303,21 @@ void ScriptRunner::runStep(const Step& step) {
         a.control = {kDialogSignature, kConflictFix};
         return playAction(step, a);
     }
+    case Op::Preset: {
+        if (!requireDialogInFront(step)) return;
+        std::string error;
+        if (step.word == "apply") {
+            // As a person would: the preset's item in the Presets menu.
+            ui::ScriptAction a;
+            a.kind = ui::ScriptAction::Kind::ChooseByTitle;
+            a.control = {kDialogSignature, kPresetsButton};
+            a.text = step.text.text;
+            return playAction(step, a);
+        }
+        bool done = step.word == "save" ? dialog_.savePreset(step.text.text, error) : dialog_.deletePreset(step.text.text, error);
+        if (!done) fail(step, script::describe(step) + ": " + error);
+        return;
+    }
     case Op::Command: {
         ui::ScriptAction a;
         a.kind = ui::ScriptAction::Kind::Command;
@@ -430,6 +445,16 @@ void ScriptRunner::expect(const Step& step) {
             fail(step, "expected " + quote(step.word) + " opened, found " +
                            (opened_.empty() ? std::string("nothing opened") : quote(opened_.back())));
         return;
+    case Expect::Presets: {
+        // The presets as the Presets menu lists them.
+        int shown = 0;
+        if (Control* presets = dialog_.window().findControl({kDialogSignature, kPresetsButton}); presets && presets->menu())
+            for (int i = 1; i <= presets->menu()->count(); ++i)
+                if (presets->menu()->item(i)->command == kApplyPresetCommand) ++shown;
+        if (shown != step.number)
+            fail(step, "expected " + std::to_string(step.number) + " presets, found " + std::to_string(shown));
+        return;
+    }
     case Expect::Ticket: return expectTicket(step);
     case Expect::Store: return expectStore(step);
     case Expect::AddressBookPerson:

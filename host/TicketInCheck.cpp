@@ -58,4 +58,10 @@ std::string checkTicketIn(print::Ticket& ticket, const PrinterDescription& print
     return {};
 }
 
+std::string describeDropped(const std::vector<std::string>& dropped) {
+    std::string list;
+    for (const auto& d : dropped) list += (list.empty() ? "" : ", ") + d;
+    return "dropped the PPD choices the printer's PPD lacks: " + list;
+}
+
 }  // namespace ard::host

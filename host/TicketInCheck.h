@@ -15,4 +15,8 @@ namespace ard::host {
 // ("KEYWORD=CHOICE").
 std::string checkTicketIn(print::Ticket& ticket, const PrinterDescription& printer, std::vector<std::string>& dropped);
 
+// The one line that names the dropped choices: "dropped the PPD choices the printer's PPD
+// lacks: KEYWORD=CHOICE, ...".
+std::string describeDropped(const std::vector<std::string>& dropped);
+
 }  // namespace ard::host

@@ -48,33 +48,6 @@ DictionaryRef parseDictionary(std::string_view bytes, const std::string& path, s
     return result.value->dictionary();
 }
 
-// Renames an unparsable file to NAME.YYYYmmdd-HHMMSS[-N].corrupt without replacing any
-// existing file, so that nothing a person wrote is lost when a new file replaces it.
-// Returns 0 or the errno value of the failure.
-int keepAside(const std::string& path, std::string* error) {
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    for (int n = 0; n < 100; ++n) {
-        std::string aside = path + "." + stamp + (n ? "-" + std::to_string(n) : "") + ".corrupt";
-        int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
-        if (rc != 0 && errno == EINVAL) {  // file system without RENAME_NOREPLACE
-            rc = ::link(path.c_str(), aside.c_str());
-            if (rc == 0) ::unlink(path.c_str());
-        }
-        if (rc == 0) {
-            std::fprintf(stderr, "Kept the unreadable file %s aside as %s\n", path.c_str(), aside.c_str());
-            return 0;
-        }
-        if (errno != EEXIST) break;
-    }
-    int code = errno;
-    if (error) *error = path + ": cannot keep the unreadable file aside: " + std::strerror(code);
-    return code;
-}
-
 // Creates folder and its missing parents with mode (per-user folder).
 bool makeFolders(const std::string& folder, unsigned mode) {
     for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
@@ -88,31 +61,8 @@ bool makeFolders(const std::string& folder, unsigned mode) {
     return S_ISDIR(st.st_mode);
 }
 
-// An exclusive flock held for the object's lifetime.
-class FileLock {
-public:
-    explicit FileLock(const std::string& path, unsigned mode = kSharedFileMode) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd_ < 0) return;
-        ::fchmod(fd_, mode);  // undo the umask; fails harmlessly on another's file
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-        }
-    }
-    ~FileLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool locked() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
+using file::FileLock;
+using file::keepAside;
 
 SharedFileResult failure(int error, std::string message, std::optional<file::FileProblem> problem = std::nullopt) {
     error = error ? error : EIO;

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <cstring>
 #include <vector>
@@ -111,6 +112,47 @@ bool writeAtomically(const std::string& path, std::string_view bytes, std::strin
         return false;
     }
     return true;
+}
+
+int keepAside(const std::string& path, std::string* error) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (int n = 0; n < 100; ++n) {
+        std::string aside = path + "." + stamp + (n ? "-" + std::to_string(n) : "") + ".corrupt";
+        int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && errno == EINVAL) {  // file system without RENAME_NOREPLACE
+            rc = ::link(path.c_str(), aside.c_str());
+            if (rc == 0) ::unlink(path.c_str());
+        }
+        if (rc == 0) {
+            std::fprintf(stderr, "Kept the unreadable file %s aside as %s\n", path.c_str(), aside.c_str());
+            return 0;
+        }
+        if (errno != EEXIST) break;
+    }
+    int code = errno;
+    if (error) *error = path + ": cannot keep the unreadable file aside: " + std::strerror(code);
+    return code;
+}
+
+FileLock::FileLock(const std::string& path, unsigned mode) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ < 0) return;
+    ::fchmod(fd_, mode);  // undo the umask; fails harmlessly on another's file
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 }  // namespace ard::file

@@ -21,4 +21,25 @@ std::optional<std::string> readAll(const std::string& path, std::string* error =
 bool writeAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                      const WriteOptions& options = {});
 
+// Renames a file that cannot be parsed to NAME.YYYYmmdd-HHMMSS[-N].corrupt (local time)
+// without replacing any existing file, so that nothing a person wrote is lost when a new
+// file replaces it, and says so in one line on standard error. Returns 0 or the errno
+// value of the failure (with error naming the file).
+int keepAside(const std::string& path, std::string* error = nullptr);
+
+// An exclusive advisory lock (flock) on a lock file, held for the object's lifetime, for
+// one read-modify-write step on a file beside it. The lock file is created with mode and
+// never opened through a symbolic link.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path, unsigned mode = 0664);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool locked() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace ard::file

@@ -135,8 +135,18 @@ protected:
             GTEST_SKIP() << "cupsd is not installed: no private CUPS scheduler for the submit tests";
         std::string error;
         ASSERT_TRUE(scheduler.start(error)) << error;
+        // The settings each job prints are remembered in a folder of the case's own (the
+        // printdialog runs inherit it), never the person's, and never seen by another case.
+        ASSERT_NE(::mkdtemp(preferences.data()), nullptr);
+        ::setenv("ARD_USER_PREFERENCES_DIR", preferences.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("ARD_USER_PREFERENCES_DIR");
+        run("rm -rf " + preferences, status);
     }
     PrivateScheduler scheduler;
+    std::string preferences = ::testing::TempDir() + "cups-submit-preferences-XXXXXX";
+    int status = 0;
 };
 
 TEST_F(CupsSubmit, JobCarriesPpdChoicesCopiesAndPageRanges) {

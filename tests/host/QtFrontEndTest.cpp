@@ -574,7 +574,9 @@ TEST(PrintDialogScreenshot, OffscreenRunWritesANonBlankPng) {
     ASSERT_TRUE(f);
     std::fputs("pane \"Copies & Pages\"\nprint\n", f);
     std::fclose(f);
-    std::string command = "QT_QPA_PLATFORM=offscreen " + std::string(PRINTDIALOG_PATH) + " --ppd " ARD_SOURCE_DIR
+    // The settings it prints are remembered in the test's folder, not the person's.
+    std::string command = "QT_QPA_PLATFORM=offscreen ARD_USER_PREFERENCES_DIR=" + folder.path() + " " +
+                          std::string(PRINTDIALOG_PATH) + " --ppd " ARD_SOURCE_DIR
                           "/examples/ppd/Ardenta7110.ppd --front-end qt --screenshot " + png + " --script " + script +
                           " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -681,8 +683,9 @@ TEST_F(PrintDialogWindowTest, TabOrderFollowsTheScreenInEveryPane) {
     };
     EXPECT_EQ(dialog->window().focus(), control(host::kCopiesField));
     std::vector<std::int32_t> copies = ids(tabChain());
-    // The arrows' own buttons take no Tab; the page list is disabled until Range is chosen.
-    EXPECT_EQ(copies, (std::vector<std::int32_t>{host::kPrinterName, host::kPaneSelector, host::kCopiesField, host::kCollateBox, host::kReverseBox,
+    // The Presets pull-down shares the selector's row; the arrows' own buttons take no Tab;
+    // the page list is disabled until Range is chosen.
+    EXPECT_EQ(copies, (std::vector<std::int32_t>{host::kPrinterName, host::kPaneSelector, host::kPresetsButton, host::kCopiesField, host::kCollateBox, host::kReverseBox,
                                                  host::kPagesAll, host::kPagesRange, host::kPageSetPopup,
                                                  host::kOrientationPopup, host::kCancelButton, host::kPrintButton}));
     for (const auto& title : dialog->paneTitles()) {

@@ -87,6 +87,11 @@ TEST(ScriptParse, ActionsAndTheirArguments) {
     EXPECT_EQ(parseOne("select Tspg:1 1,3,4").rows, (std::vector<std::uint32_t>{1, 3, 4}));
     EXPECT_EQ(parseOne("set TPDE:9 -5").number, -5);
     EXPECT_EQ(parseOne("save-ticket \"/tmp/a b.plist\"").word, "/tmp/a b.plist");
+    Step preset = parseOne("preset apply \"Two Sided\"");
+    EXPECT_EQ(preset.op, Op::Preset);
+    EXPECT_EQ(preset.word, "apply");
+    EXPECT_EQ(preset.text.text, "Two Sided");
+    EXPECT_EQ(parseOne("preset save Draft").text.text, "Draft");
 }
 
 TEST(ScriptParse, Expectations) {
@@ -100,6 +105,7 @@ TEST(ScriptParse, Expectations) {
         {"expect title:\"OK\" title \"OK\"", Expect::Title}, {"expect window \"Print\"", Expect::WindowTitle},
         {"expect window name PromptAll", Expect::WindowName}, {"expect beeps 0", Expect::Beeps},
         {"expect help start", Expect::Help},             {"expect ppd TRFold BiFold", Expect::Ppd},
+        {"expect presets 2", Expect::Presets},
     };
     for (const auto& c : cases) EXPECT_EQ(parseOne(c.line).expect, c.expect) << c.line;
 
@@ -266,6 +272,9 @@ TEST(ScriptParse, SyntaxErrorsNameLineAndColumn) {
         {"expect addressbook persons \"x\" present", 1, 20, "person or group"},
         {"expect addressbook person \"x\" nickname \"y\"", 1, 31, "a field: first"},
         {"expect addressbook group \"x\" size 2", 1, 30, "members N"},
+        {"preset rename A", 1, 8, "save, apply or delete"},
+        {"preset save", 1, 12, "a preset name"},
+        {"expect presets some", 1, 16, "a number of presets"},
     };
     for (const auto& c : cases) {
         ParseError error;

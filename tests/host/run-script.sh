@@ -3,12 +3,16 @@
 #   #@ args: ARGS...          arguments before the script ($SRC: the source tree,
 #                             $FIXTURES: tests/host/fixtures, $OUT: this run's folder)
 #   #@ no-script              run without --script CASE (bad command lines)
+#   #@ first: ARGS...         a run of printdialog with ARGS before the case, in the same
+#                             preferences folder, that must print (repeatable, in order)
 #   #@ env: NAME=VALUE        set for the run (repeatable; an empty VALUE stays set; $OUT in
-#                             VALUE is this run's folder, for a store of the case's own)
+#                             VALUE is this run's folder, for a store of the case's own,
+#                             $FIXTURES the fixtures folder)
 #   #@ exit: N                the expected exit status (default 0)
 #   #@ stdout: TEXT           standard output must contain TEXT (repeatable)
 #   #@ stderr: TEXT           standard error must contain TEXT (repeatable)
-#   #@ absent: TEXT           neither output nor the input history may contain TEXT (a
+#   #@ absent: TEXT           neither output nor any file in the preferences folder (input
+#                             history, last-used settings, presets) may contain TEXT (a
 #                             secret; repeatable)
 #   #@ ticket: TEXT           the written ticket must contain TEXT (repeatable)
 #   #@ no-ticket              no ticket may be written
@@ -22,6 +26,9 @@ FIXTURES=$SRC/tests/host/fixtures
 OUT=$(mktemp -d "${TMPDIR:-/tmp}/printdialog-case.XXXXXX")
 trap 'rm -rf "$OUT"' EXIT
 export SRC FIXTURES OUT
+# A preferences folder of the run's own (a case may name another with env:), so that the
+# last-used settings and presets one case writes never reach another.
+export ARD_USER_PREFERENCES_DIR="$OUT/preferences"
 
 directive() { sed -n "s/^#@ $1: \{0,1\}//p" "$case_file"; }
 has() { grep -q "^#@ $1\$" "$case_file"; }
@@ -32,13 +39,21 @@ export LANG=C.UTF-8
 args=$(directive args)
 expected_exit=$(directive exit); expected_exit=${expected_exit:-0}
 while IFS= read -r assignment; do
-  [ -n "$assignment" ] && export "${assignment//\$OUT/$OUT}"
+  assignment=${assignment//\$OUT/$OUT}
+  [ -n "$assignment" ] && export "${assignment//\$FIXTURES/$FIXTURES}"
 done < <(directive env)
 if has no-script; then
   eval "set -- $args"
 else
   eval "set -- $args --ticket-out \"$OUT/ticket.plist\" --script \"$case_file\""
 fi
+while IFS= read -r first; do
+  [ -z "$first" ] && continue
+  if ! (eval "set -- $first"; "$program" "$@" >"$OUT/first.out" 2>&1); then
+    echo "FAIL: the run before the case did not print: $first"; cat "$OUT/first.out"; exit 1
+  fi
+  cat "$OUT/first.out" >>"$OUT/first.all"
+done < <(directive first)
 "$program" "$@" >"$OUT/stdout" 2>"$OUT/stderr"
 status=$?
 
@@ -56,9 +71,10 @@ while IFS= read -r want; do
 done < <(directive ticket)
 while IFS= read -r secret; do
   [ -z "$secret" ] && continue
-  for f in "$OUT/stdout" "$OUT/stderr" "${ARD_USER_PREFERENCES_DIR:-/nonexistent}"/*; do
-    [ -f "$f" ] && grep -qF -- "$secret" "$f" && report "$(basename "$f") shows the secret $secret"
-  done
+  # Every file the run kept in the preferences folder, in its subfolders too.
+  while IFS= read -r -d '' f; do
+    grep -qF -- "$secret" "$f" && report "${f#$OUT/} shows the secret $secret"
+  done < <(find "$OUT/stdout" "$OUT/stderr" "$OUT/first.all" "${ARD_USER_PREFERENCES_DIR:-/nonexistent}" -type f -print0 2>/dev/null)
 done < <(directive absent)
 if has no-ticket && [ -e "$OUT/ticket.plist" ]; then report "a ticket was written"; fi
 while IFS= read -r unwanted; do
