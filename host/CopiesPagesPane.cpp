@@ -173,9 +173,11 @@ void CopiesPagesPane::build(Control& pane) {
         if (group_->value() == 2 && list_->window()) list_->window()->setFocus(list_);
         return st;
     }));
+    buildPreview(pane);
 }
 
 void CopiesPagesPane::read(print::PrintSession& session) {
+    session_ = &session;
     const print::Ticket& t = *session.printSettings();
     auto number = [&](const char* key) -> std::optional<std::int64_t> {
         const Value* v = t.item(key);
@@ -214,6 +216,7 @@ void CopiesPagesPane::read(print::PrintSession& session) {
     std::int32_t orientation = 1;
     if (auto pf = session.pageFormat()) print::PMTicketGetSInt32(*pf, print::kPageOrientation, orientation);
     orientation_->setValue(std::clamp(orientation, 1, 4));
+    updatePreview();  // the paper may have changed in another pane
 }
 
 std::optional<std::vector<PageSpan>> CopiesPagesPane::pageList() const {
@@ -224,6 +227,14 @@ std::optional<std::vector<PageSpan>> CopiesPagesPane::pageList() const {
 bool CopiesPagesPane::check(std::string& problem, Control*& field) {
     if (!pageList()) {
         problem = hostFormat("The page list \"%@\" is not a list of pages such as 1-3,7,10-.", list_->text());
+        field = list_;
+        return false;
+    }
+    // A list written elsewhere (a ticket handed in, a preset) may run past the document.
+    if (group_->value() == 2 && withinDocument(list_->text())) {
+        const int count = documentPages();
+        problem = "The page list \"" + list_->text() + "\" names pages after the document's last page, " +
+                  std::to_string(count) + ".";
         field = list_;
         return false;
     }

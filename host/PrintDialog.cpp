@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "host/HostText.h"
+#include "host/CopiesPagesPane.h"
 #include "host/PpdOptionControl.h"
 #include "host/PpdOptionsPanes.h"
 #include "host/Presets.h"
@@ -276,6 +277,8 @@ void PrintDialog::build() {
 
 bool PrintDialog::open(const std::string& initialPane, std::string& error) {
     for (auto& e : extensions_) e->prologue();
+    for (auto& s : standard_)
+        if (auto* copies = dynamic_cast<CopiesPagesPane*>(s.get())) copies->showDocument(document_, printer_);
     build();
     for (std::size_t i = 0; i < panes_.size(); ++i) {
         Pane& p = panes_[i];
@@ -440,6 +443,12 @@ OSStatus PrintDialog::acceptPrint() {
     }
     setResult(Result::Printed);
     return noErr;
+}
+
+int PrintDialog::documentPages() const {
+    for (const auto& s : standard_)
+        if (auto* copies = dynamic_cast<const CopiesPagesPane*>(s.get())) return copies->documentPages();
+    return 0;
 }
 
 void PrintDialog::setResult(Result r) {

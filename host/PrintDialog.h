@@ -35,7 +35,7 @@ enum DialogControl : std::int32_t {
     kCopiesPane = 10, kCopiesLabel = 11, kCopiesField = 12, kCopiesArrows = 13, kPagesGroup = 14,
     kPagesAll = 15, kPagesRange = 16, kPageListField = 17, kCollateBox = 18, kReverseBox = 19,
     kPagesLabel = 30, kPageListHint = 31, kPageSetLabel = 32, kPageSetPopup = 33, kOrientationLabel = 34,
-    kOrientationPopup = 35,
+    kOrientationPopup = 35, kDocumentText = 36, kPreviewPage = 37, kPreviewStrip = 38, kPreviewPageLabel = 39,
     // Summary
     kSummaryPane = 20, kSummaryText = 21, kSummaryDetails = 22,
     // Paper: a label and a control per option, from 41
@@ -50,6 +50,8 @@ enum DialogControl : std::int32_t {
     // Presets: the pull-down button, and the controls of its name and delete windows
     kPresetsButton = 700, kPresetPromptLabel = 701, kPresetNameField = 702, kPresetNamePopup = 703,
     kPresetConfirmButton = 704, kPresetCancelButton = 705,
+    // Copies & Pages: the preview's arrows
+    kPreviewPrevious = 710, kPreviewNext = 711,
 };
 
 // Commands of the Presets menu.
@@ -88,6 +90,11 @@ public:
     int currentPane() const { return current_; }
     // Chooses a pane by title through the selector, as a person would.
     bool choosePane(const std::string& title, std::string& error);
+
+    // The document the job prints, shown in Copies & Pages (its page count and preview);
+    // before open(). documentPages() is its page count, 0 when it has none or cannot be read.
+    void setDocument(const std::string& path) { document_ = path; }
+    int documentPages() const;
 
     // Ends the dialog as Cancel would, without a person (a script that ran out).
     void cancel() { setResult(Result::Cancelled); }
@@ -194,6 +201,7 @@ private:
     // pop-up's handler is running when the switch happens).
     std::vector<ui::EventHandlerRef> retired_;
     std::unique_ptr<Presets> presets_;
+    std::string document_;
 };
 
 }  // namespace ard::host

@@ -342,6 +342,7 @@ Outcome runDialogPhase(Run& run) {
     PrintDialog dialog(*run.session, *run.printer, run.extensions);
     choosePrintersPhase(run);
     dialog.setPrinterSwitcher(run.switcher.get());
+    dialog.setDocument(run.options.document);
     std::string failure;
     {
         ScopeGuard done([&] {

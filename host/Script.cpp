@@ -485,6 +485,24 @@ void parseExpect(LineScanner& in, Step& step) {
         step.number = in.integer("a number of presets");
         return;
     }
+    if (keywordIs("pages")) {
+        in.word("pages");
+        step.expect = Expect::Pages;
+        step.number = in.integer("a number of pages");
+        return;
+    }
+    if (keywordIs("preview")) {
+        in.word("preview");
+        in.skipSpace();
+        std::size_t at = std::size_t(in.column() - 1);
+        if (in.word("drew") != "drew") return in.failAt(at, "expected preview drew PAGE");
+        in.skipSpace();
+        at = std::size_t(in.column() - 1);
+        step.expect = Expect::PreviewDrew;
+        step.number = in.integer("a page number");
+        if (in.ok() && step.number < 1) in.failAt(at, "pages are numbered from 1");
+        return;
+    }
     if (keywordIs("store")) {
         in.word("store");
         parseStore(in, step);

@@ -55,7 +55,7 @@ enum class Expect {
     Row, PageText,                                                        // of a list's shown row, a drawn page's text
     AddressBookPerson, AddressBookGroup,                                  // of the user's address book
     Conflicts, Conflict, Printer, Printers,                               // of the dialog's conflicts and printers
-    Presets                                                               // of the dialog (number)
+    Presets, Pages, PreviewDrew                                           // of the dialog (number)
 };
 
 enum class Answer { Button, Default, Cancel };

@@ -455,6 +455,23 @@ void ScriptRunner::expect(const Step& step) {
             fail(step, "expected " + std::to_string(step.number) + " presets, found " + std::to_string(shown));
         return;
     }
+    case Expect::Pages:
+        if (dialog_.documentPages() != step.number)
+            fail(step, "expected a document of " + std::to_string(step.number) + " pages, found " +
+                           (dialog_.documentPages() ? std::to_string(dialog_.documentPages()) + " pages"
+                                                    : std::string("no readable document")));
+        return;
+    case Expect::PreviewDrew: {
+        // The page the Copies & Pages preview shows large, as it drew it last.
+        Control* view = dialog_.window().findControl({kDialogSignature, kPreviewPage});
+        const std::vector<std::string> drawn = view ? view->drawnImages() : std::vector<std::string>{};
+        const std::string wanted = "page " + std::to_string(step.number);
+        if (drawn != std::vector<std::string>{wanted})
+            fail(step, "expected the preview to have drawn " + wanted + ", found " +
+                           (drawn.empty() ? std::string("nothing") : drawn.front()) +
+                           (view && !view->isEffectivelyVisible() ? " (the preview is not shown)" : ""));
+        return;
+    }
     case Expect::Ticket: return expectTicket(step);
     case Expect::Store: return expectStore(step);
     case Expect::AddressBookPerson:

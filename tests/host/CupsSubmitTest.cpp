@@ -99,11 +99,11 @@ std::string attributeText(ipp_t* response, const char* name) {
 // Runs printdialog on the scheduler's queue with a ticket and a script, submitting the
 // sample document; the job ID (0 on failure) and everything it printed.
 int submitSample(const std::string& queue, const std::string& ticket, const std::string& script, const std::string& more,
-                 std::string& out) {
+                 std::string& out, const std::string& document = kSource + "/examples/documents/sample.pdf") {
     int status = 0;
     std::string command = std::string(PRINTDIALOG_PATH) + " --printer " + queue + " --ticket-in " + kSource +
                           "/tests/host/fixtures/" + ticket + " --script " + kSource + "/tests/host/fixtures/" + script +
-                          " " + more + " --submit " + kSource + "/examples/documents/sample.pdf";
+                          " " + more + " --submit " + document;
     out = run(command + " 2>&1", status);
     std::string prefix = "request id is " + queue + "-";
     auto at = out.find(prefix);
@@ -199,7 +199,9 @@ TEST_F(CupsSubmit, JobCarriesNamePasscodeAccountingAndSides) {
 // page list, odd or even pages, the orientation and a Paper choice.
 TEST_F(CupsSubmit, StandardPanesReachTheJob) {
     std::string out;
-    int job = submitSample(scheduler.queue(), "RoundTrip.ticket.plist", "submit-standard-panes.txt", "", out);
+    // A document with the pages the list names: a page past its last one is refused.
+    int job = submitSample(scheduler.queue(), "RoundTrip.ticket.plist", "submit-standard-panes.txt", "", out,
+                           ARD_TEST_DOCUMENTS "/five-pages.pdf");
     ASSERT_GT(job, 0) << out;
     auto response = jobAttributes(job);
     ASSERT_TRUE(response) << cupsLastErrorString();

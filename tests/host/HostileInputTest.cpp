@@ -27,6 +27,8 @@ class HostileInput : public ard::test::TempFolder {
 protected:
     void SetUp() override {
         TempFolder::SetUp();
+        // What a run prints is remembered in the test's folder, never the person's.
+        ::setenv("ARD_USER_PREFERENCES_DIR", (dir + "/preferences").c_str(), 1);
         fifo = makeFifo("fifo");
         script = dir + "/cancel.txt";
         std::ofstream(script) << "cancel\n";
@@ -39,6 +41,11 @@ protected:
         int status = runPrintDialog(args, out, errors, nullptr);
         err = errors.str();
         return status;
+    }
+
+    void TearDown() override {
+        ::unsetenv("ARD_USER_PREFERENCES_DIR");
+        TempFolder::TearDown();
     }
 
     std::string fifo, script;

@@ -105,7 +105,8 @@ TEST(ScriptParse, Expectations) {
         {"expect title:\"OK\" title \"OK\"", Expect::Title}, {"expect window \"Print\"", Expect::WindowTitle},
         {"expect window name PromptAll", Expect::WindowName}, {"expect beeps 0", Expect::Beeps},
         {"expect help start", Expect::Help},             {"expect ppd TRFold BiFold", Expect::Ppd},
-        {"expect presets 2", Expect::Presets},
+        {"expect presets 2", Expect::Presets},           {"expect pages 5", Expect::Pages},
+        {"expect preview drew 3", Expect::PreviewDrew},
     };
     for (const auto& c : cases) EXPECT_EQ(parseOne(c.line).expect, c.expect) << c.line;
 
@@ -275,6 +276,8 @@ TEST(ScriptParse, SyntaxErrorsNameLineAndColumn) {
         {"preset rename A", 1, 8, "save, apply or delete"},
         {"preset save", 1, 12, "a preset name"},
         {"expect presets some", 1, 16, "a number of presets"},
+        {"expect preview shows 3", 1, 16, "preview drew PAGE"},
+        {"expect preview drew 0", 1, 21, "numbered from 1"},
     };
     for (const auto& c : cases) {
         ParseError error;
