@@ -233,8 +233,7 @@ bool CopiesPagesPane::check(std::string& problem, Control*& field) {
     // A list written elsewhere (a ticket handed in, a preset) may run past the document.
     if (group_->value() == 2 && withinDocument(list_->text())) {
         const int count = documentPages();
-        problem = "The page list \"" + list_->text() + "\" names pages after the document's last page, " +
-                  std::to_string(count) + ".";
+        problem = hostFormat("The page list \"%@\" names pages after the document's last page, %d.", list_->text(), count);
         field = list_;
         return false;
     }

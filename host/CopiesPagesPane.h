@@ -52,8 +52,9 @@ private:
     // text with every page number past the document's last page made the last page;
     // nullopt when none is.
     std::optional<std::string> withinDocument(const std::string& text) const;
-    std::unique_ptr<DocumentPreview> document_;
-    std::string documentName_;
+    const DocumentPreview* document() const;
+    mutable std::unique_ptr<DocumentPreview> document_;
+    std::string documentPath_, documentName_;
     const PrinterDescription* printer_ = nullptr;
     print::PrintSession* session_ = nullptr;
     int current_ = 0;  // index into chosenPages() of the page shown large

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "host/CopiesPagesPane.h"
+#include "host/HostText.h"
 #include "host/PrintDialog.h"
 #include "host/PpdOptionControl.h"
 #include "platform/ui/Application.h"
@@ -36,13 +37,18 @@ std::string pageImage(int page) { return "page " + std::to_string(page); }
 
 void CopiesPagesPane::showDocument(const std::string& path, const PrinterDescription& printer) {
     printer_ = &printer;
-    if (path.empty()) return;
-    document_ = std::make_unique<DocumentPreview>(path);
+    documentPath_ = path;
     const std::size_t slash = path.rfind('/');
     documentName_ = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int CopiesPagesPane::documentPages() const { return document_ ? document_->pageCount() : 0; }
+const DocumentPreview* CopiesPagesPane::document() const {
+    // Read when first needed, so that opening the dialog loads no PDF reader.
+    if (!document_ && !documentPath_.empty()) document_ = std::make_unique<DocumentPreview>(documentPath_);
+    return document_.get();
+}
+
+int CopiesPagesPane::documentPages() const { return document() ? document()->pageCount() : 0; }
 
 std::vector<int> CopiesPagesPane::chosenPages() const {
     std::vector<int> pages;
@@ -112,26 +118,26 @@ void CopiesPagesPane::buildPreview(Control& pane) {
     previous_ = ui::createControl(pane, ControlKind::PushButton, {kDialogSignature, kPreviewPrevious},
                                   Rect::fromSize(left, arrowsTop, 28, 24));
     previous_->setTitle("\u2039");
-    previous_->setHelpTag("Previous page");
+    previous_->setHelpTag(hostText("Previous page"));
     next_ = ui::createControl(pane, ControlKind::PushButton, {kDialogSignature, kPreviewNext},
                               Rect::fromSize(width - 28, arrowsTop, 28, 24));
     next_->setTitle("\u203A");
-    next_->setHelpTag("Next page");
+    next_->setHelpTag(hostText("Next page"));
     strip_ = ui::createControl(pane, ControlKind::UserPane, {kDialogSignature, kPreviewStrip},
                                Rect::fromSize(0, kStripTop, left - 16, std::min(height - kStripTop, kStripHeight)));
-    if (!document_) {
+    if (!document()) {
         for (Control* c : {documentText_, pageView_, pageLabel_, previous_, next_, strip_}) c->setVisible(false);
         return;
     }
     if (!document_->readable()) {
-        documentText_->setText("No preview: " + documentName_ +
-                               " is not a PDF document this dialog can read. It prints all the same.");
+        documentText_->setText(
+            hostFormat("No preview: %@ is not a PDF document this dialog can read. It prints all the same.", documentName_));
         documentText_->setHelpTag(document_->problem());
         for (Control* c : {pageView_, pageLabel_, previous_, next_, strip_}) c->setVisible(false);
         return;
     }
     const int count = document_->pageCount();
-    documentText_->setText(documentName_ + ": " + std::to_string(count) + (count == 1 ? " page" : " pages"));
+    documentText_->setText(count == 1 ? hostFormat("%@: 1 page", documentName_) : hostFormat("%@: %d pages", documentName_, count));
 
     handlers_.push_back(pageView_->installHandler({ui::kEventControlDraw}, [this](ui::Event& e) {
         const auto pages = chosenPages();
@@ -208,14 +214,13 @@ void CopiesPagesPane::buildPreview(Control& pane) {
 }
 
 void CopiesPagesPane::updatePreview() {
-    if (!document_ || !document_->readable() || !pageView_) return;
+    if (!pageView_ || !document() || !document()->readable()) return;
     const auto pages = chosenPages();
     current_ = std::clamp(current_, 0, std::max(int(pages.size()) - 1, 0));
     if (pages.empty()) {
-        pageLabel_->setText(pageList() ? "No pages" : "");
+        pageLabel_->setText(pageList() ? hostText("No pages") : "");
     } else {
-        pageLabel_->setText("Page " + std::to_string(pages[std::size_t(current_)]) + " (" + std::to_string(current_ + 1) +
-                            " of " + std::to_string(pages.size()) + ")");
+        pageLabel_->setText(hostFormat("Page %d (%d of %d)", pages[std::size_t(current_)], current_ + 1, int(pages.size())));
     }
     previous_->setEnabled(current_ > 0);
     next_->setEnabled(current_ + 1 < int(pages.size()));

@@ -4,6 +4,7 @@
 // modal window.
 #include <iostream>
 
+#include "host/HostText.h"
 #include "host/PpdOptionControl.h"
 #include "host/PrintDialog.h"
 #include "host/Presets.h"
@@ -34,7 +35,7 @@ void PrintDialog::buildPresets(Control& root, int width) {
     presets_ = std::make_unique<Presets>(printer_.makeAndModel);
     Control* button = ui::createControl(root, ControlKind::BevelButton, {kDialogSignature, kPresetsButton},
                                         Rect::fromSize(width - 20 - kPresetsWidth, 34, kPresetsWidth, 22));
-    button->setTitle(kPresetsTitle);
+    button->setTitle(hostText(kPresetsTitle));
     refreshPresetsMenu();
     handlers_.push_back(button->installHandler({ui::kEventCommandProcess}, [this](ui::Event& e) { return presetCommand(e); }));
 }
@@ -52,12 +53,12 @@ void PrintDialog::refreshPresetsMenu() {
         item.enabled = enabled;
         menu->append(std::move(item));
     };
-    add(kSaveTitle, kSavePresetCommand, 0, !presets_->path().empty());
+    add(hostText(kSaveTitle), kSavePresetCommand, 0, !presets_->path().empty());
     menu->append(ui::MenuItem::makeSeparator());
     const auto names = presets_->names();
     for (std::size_t i = 0; i < names.size(); ++i) add(names[i], kApplyPresetCommand, std::int32_t(i + 1), true);
     menu->append(ui::MenuItem::makeSeparator());
-    add(kDeleteTitle, kDeletePresetCommand, 0, !names.empty());
+    add(hostText(kDeleteTitle), kDeletePresetCommand, 0, !names.empty());
     button->setMenu(menu);
 }
 
@@ -76,11 +77,11 @@ OSStatus PrintDialog::presetCommand(ui::Event& e) {
     if (!done) {
         ui::AlertRequest alert;
         alert.level = ui::AlertLevel::Caution;
-        alert.title = id == kSavePresetCommand ? "The preset could not be saved."
-                      : id == kDeletePresetCommand ? "The preset could not be deleted."
-                                                   : "The preset could not be used.";
+        alert.title = hostText(id == kSavePresetCommand     ? "The preset could not be saved."
+                               : id == kDeletePresetCommand ? "The preset could not be deleted."
+                                                            : "The preset could not be used.");
         alert.message = error;
-        alert.buttons = {"OK"};
+        alert.buttons = {hostText("OK")};
         ui::Application::shared().alert(alert);
     }
     // The button itself keeps no chosen item: it is a pull-down, not a setting.
@@ -90,11 +91,11 @@ OSStatus PrintDialog::presetCommand(ui::Event& e) {
 std::string PrintDialog::askPresetName(bool forDelete) {
     auto& app = ui::Application::shared();
     ui::Window* w = app.createWindow(forDelete ? "DeletePreset" : "SavePreset", Rect::fromSize(0, 0, 380, 124));
-    w->setTitle(forDelete ? "Delete Preset" : "Save Preset");
+    w->setTitle(hostText(forDelete ? "Delete Preset" : "Save Preset"));
     Control& root = w->root();
     Control* label = ui::createControl(root, ControlKind::StaticText, {kDialogSignature, kPresetPromptLabel},
                                        Rect::fromSize(20, 16, 340, 18));
-    label->setText(forDelete ? "Delete the preset:" : "Save the current settings as:");
+    label->setText(hostText(forDelete ? "Delete the preset:" : "Save the current settings as:"));
     Control* input = nullptr;
     if (forDelete) {
         input = ui::createControl(root, ControlKind::PopupButton, {kDialogSignature, kPresetNamePopup},
@@ -107,11 +108,11 @@ std::string PrintDialog::askPresetName(bool forDelete) {
     }
     Control* cancel = ui::createControl(root, ControlKind::PushButton, {kDialogSignature, kPresetCancelButton},
                                         Rect::fromSize(380 - 20 - 2 * 96 - 12, 84, 96, 26));
-    cancel->setTitle("Cancel");
+    cancel->setTitle(hostText("Cancel"));
     cancel->setCommand(FourCC("not!"));
     Control* confirm = ui::createControl(root, ControlKind::PushButton, {kDialogSignature, kPresetConfirmButton},
                                          Rect::fromSize(380 - 20 - 96, 84, 96, 26));
-    confirm->setTitle(forDelete ? "Delete" : "Save");
+    confirm->setTitle(hostText(forDelete ? "Delete" : "Save"));
     confirm->setCommand(FourCC("ok  "));
     w->setDefaultButton(confirm);
     w->setCancelButton(cancel);
