@@ -280,7 +280,7 @@ TEST(CupsPrinterChooser, SwitchCarriesCopiesAndReloadsExtensions) {
     std::fclose(f);
 
     std::string command = env + PRINTDIALOG_PATH + " --printer Ardenta7110 --script " + kSource +
-                          "/tests/host/fixtures/printer-switch.txt --submit " + kSource + "/examples/documents/sample.pdf";
+                          "/tests/host/fixtures/printer-switch.txt --submit " ARD_TEST_DOCUMENTS "/five-pages.pdf";  // has pages 2 to 4
     out = run(command + " 2>&1", status);
     ASSERT_EQ(status, 0) << command << "\n" << out;
     const std::string prefix = "request id is Plain-";
