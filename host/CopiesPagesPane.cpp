@@ -67,7 +67,9 @@ Control* label(Control& pane, std::int32_t id, const std::string& text, int left
     return c;
 }
 
+// At least width wide, wider when an item's text needs it (the margins and arrow take 44).
 Control* popup(Control& pane, std::int32_t id, int left, int top, int width, std::vector<std::string> titles) {
+    for (const auto& t : titles) width = std::max(width, textWidth(t) + 44);
     Control* c = ui::createControl(pane, ControlKind::PopupButton, {kDialogSignature, id}, Rect::fromSize(left, top, width, 22));
     setPopupTitles(*c, titles);
     c->setValue(1);

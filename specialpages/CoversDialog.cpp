@@ -251,7 +251,9 @@ OSStatus RunModalCoversDialog(const Bundle* bundle, DialogMode mode, const Stock
     for (auto [key, id] : {std::pair{"OK Command", kCoversOKButton}, std::pair{"Cancel Command", kCoversCancelButton},
                            std::pair{"Defaults", kCoversDefaultsButton},
                            std::pair{"Paper Menu Title", kFrontPaperButton},
-                           std::pair{"Paper Menu Title", kBackPaperButton}})
+                           std::pair{"Paper Menu Title", kBackPaperButton},
+                           std::pair{"SpecialPageSummaryFront", kFrontGroup},
+                           std::pair{"SpecialPageSummaryBack", kBackGroup}})
         SetLocalizedControlTitle(bundle, key, d.control(id));
 
     d.optionPopup = d.control(kCoverOptionPopup);

@@ -19,6 +19,7 @@ struct _PaperOutputContext;
 // Controls of the window "Basic Covers" of the interface file "SpecialPages" ('TPDE').
 enum CoversControl : std::int32_t {
     kCoverOptionPopup = 3001, kCoverOptionIcon = 3002, kCoverOptionLabel = 3003,
+    kFrontGroup = 3010, kBackGroup = 3020,
     kFrontPaperButton = 3011, kFrontSummary = 3012, kFrontPaperIcon = 3013, kFrontPrintingPopup = 3014,
     kFrontPrintingIcon = 3015, kFrontSourcePopup = 3016, kFrontPaperLabel = 3017, kFrontSourceLabel = 3018,
     kBackPaperButton = 3021, kBackSummary = 3022, kBackPaperIcon = 3023, kBackPrintingPopup = 3024,

@@ -160,7 +160,7 @@ TEST(PrintDialog, PanesTakeThePaneAreaAndTheirTextsFit) {
     ASSERT_EQ(extensions.size(), 2u);
     {
         PrintDialog dialog(*session, *printer, extensions);
-        ASSERT_TRUE(dialog.open("Copies & Pages", error)) << error;
+        ASSERT_TRUE(dialog.open(dialog.paneTitles().front(), error)) << error;
         const ui::Rect area = dialog.window().findControl({kDialogSignature, kCopiesPane})->frame();
         for (std::int32_t id : std::initializer_list<std::int32_t>{kExtensionPaneBase + 1, kExtensionPaneBase + 2, kPaperPane, kOptionsPane, kSummaryPane})
             EXPECT_EQ(dialog.window().findControl({kDialogSignature, id})->frame(), area) << id;

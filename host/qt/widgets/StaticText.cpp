@@ -18,7 +18,7 @@ void refreshStaticText(ui::Control& c, QWidget* w) {
     const std::string& text = c.text().empty() ? c.title() : c.text();
     // A label with a mnemonic leads to its field (the front end sets the buddy).
     l->setText(ui::mnemonicOffset(c) ? withMnemonic(c, text) : q(text));
-    l->setWordWrap(c.frame().height() > 2 * l->fontMetrics().height());
+    l->setWordWrap(c.frame().height() >= 2 * l->fontMetrics().height());
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
