@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/Ticket.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestHost.h"
@@ -214,6 +215,46 @@ TEST(PrintTimeCheck, JobTypeByPasscode) {
             EXPECT_EQ(host.driver().alerts()[0].title, "Invalid Passcode");
             EXPECT_NE(host.driver().alerts()[0].message.find(c.digits), std::string::npos);
         }
+    }
+}
+
+// A fax job prints only with a recipient; without one Print opens the LAN fax setup and
+// the dialog stays, whatever that setup answers.
+TEST(PrintTimeCheck, FaxJobByRecipients) {
+    struct Case {
+        const char* name;
+        int recipients;  // -1: no list in the ticket
+        bool stopped;
+    } cases[] = {{"no list", -1, true}, {"empty list", 0, true}, {"one recipient", 1, false}, {"two", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost host(kPPD7110A);
+        ASSERT_EQ(host.start(), noErr);
+        auto jobType = Dictionary::create();
+        jobType->set("JobType", Value::int32(5));
+        host.ticket().setItem("test", "com.tarvo.print.JobType", jobType);
+        if (c.recipients >= 0) {
+            auto list = Array::create();
+            for (int i = 0; i < c.recipients; ++i) {
+                auto r = Dictionary::create();
+                r->set("LastName", "Recipient " + std::to_string(i));
+                r->set("FaxNumber", "555010" + std::to_string(i));
+                list->append(Value(r));
+            }
+            host.ticket().setItem("test", "com.tarvo.print.FaxRecipientList", list);
+        }
+        ASSERT_EQ(host.readTicket(), noErr);
+        ASSERT_EQ(host.extension().open(), noErr);
+        std::string opened;
+        host.driver().command(FourCC("ok  "));
+        if (c.stopped)
+            host.driver()
+                .inspect([&] { opened = ui::Application::shared().frontWindow()->name(); })
+                .click(tpde(2));
+        host.play();
+        EXPECT_EQ(host.driver().lastStatus(), c.stopped ? kOKRefused : eventNotHandledErr);
+        EXPECT_EQ(opened, c.stopped ? "Setup" : "");
+        EXPECT_TRUE(host.driver().alerts().empty());
     }
 }
 
