@@ -1,5 +1,6 @@
 // Finishing choices the installed hardware forbids: the items are closed, and no state a
-// person can reach through the Paper/Output controls writes a conflicting job.
+// person can reach through the Paper/Output controls writes a conflicting job or shows a
+// finishing picture other than the one its job calls for.
 #define _PPD_DEPRECATED
 #include <gtest/gtest.h>
 #include <cups/ppd.h>
@@ -23,6 +24,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
+#include "tests/paperoutput/PictureCompare.h"
 #include "tests/support/TestHost.h"
 
 namespace ard::test {
@@ -125,13 +127,56 @@ std::vector<Action> Actions(TestHost& host) {
     return out;
 }
 
+// The reference pictures a written job must show, from its choices alone: the finishing
+// menu's picture (124), or with pop-ups the staple (114) and punch (117) pictures.
+std::vector<std::pair<int, std::string>> ExpectedPictures(const print::Ticket& ticket, bool menuMode) {
+    auto choice = [&](const char* k) {
+        const std::string* c = ticket.ppdDict()->getString(k);
+        return c ? *c : std::string("None");
+    };
+    bool layout = false;
+    print::PMTicketGetCFBoolean(ticket, "com.tarvo.print.BookletLayout", layout);
+    const std::string staple = choice("StapleLocation"), punch = choice("TRPunch"), fold = choice("TRFold");
+    const std::string st = staple.starts_with("Single") ? "1St" : staple.starts_with("Dual") ? "2St"
+                         : staple == "MultipleStaples" ? "4St" : "";
+    const std::string hp = punch.starts_with("2Hole") ? "2Hp" : punch.starts_with("3Hole") || punch == "HolePunch" ? "3Hp"
+                         : punch.starts_with("4Hole") ? "4Hp" : "";
+    const std::string base = "OfficeFinishing_";
+    if (!menuMode)
+        return {{114, base + (st.empty() ? "None" : st)}, {117, base + (hp.empty() ? "None" : hp)}};
+    std::string name;
+    if (fold == "C") name = "CFold";
+    else if (fold == "Z") name = "ZFold";
+    else if (fold == "BiFold") name = layout ? "Bklt_Fold_Layout" : "Bklt_Fold";
+    else if (fold == "BiFoldStaple") name = layout ? "Bklt_Fold&Stpl_Layout" : "BKlt_Fold&Stple";
+    else if (!st.empty()) name = hp.empty() ? st : st + "&" + hp;
+    else if (!hp.empty()) name = hp;
+    else name = layout ? "Bklt_Layout" : "None";
+    return {{124, base + name}};
+}
+
 struct Walk {
     int states = 0, steps = 0;
     std::vector<std::string> faults;
     // Every choice written for the finishing keywords, and whether booklet layout was.
     std::map<std::string, std::set<std::string>> written;
     bool bookletLayout = false;
+    std::set<std::string> pictures;  // the references the drawn pictures matched
 };
+
+// The pictures the panel shows now against those the written job calls for.
+void CheckPictures(Walk& walk, TestHost& host, const std::string& step) {
+    const bool menuMode = host.find(kMenu) && host.find(kMenu)->isEffectivelyVisible();
+    for (const auto& [control, reference] : ExpectedPictures(host.ticket(), menuMode)) {
+        ui::Control* image = host.find(tpde(control));
+        if (!image) continue;
+        image->redraw();
+        if (DifferentShare(image->drawing(), reference) > 0.01)
+            walk.faults.push_back(step + ": TPDE:" + std::to_string(control) + " does not show " + reference);
+        else
+            walk.pictures.insert(reference);
+    }
+}
 
 void Record(Walk& walk, const print::Ticket& ticket) {
     for (const char* keyword : {"StapleLocation", "TRPunch", "TRFold", "OutputBin", "Duplex"})
@@ -177,6 +222,7 @@ Walk WalkStates(const std::string& ppdPath, std::int32_t orientation) {
             const std::string xml = Xml(host.ticket());
             if (!seen.insert(xml).second) continue;
             Record(walk, host.ticket());
+            CheckPictures(walk, host, a.name);
             if (std::string f = Check(ppd.get(), host.ticket()); !f.empty())
                 walk.faults.push_back(a.name + ": " + f + "\n" + xml);
             queue.push_back(host.ticket().clone());
@@ -227,6 +273,8 @@ TEST_P(FinishingWalk, ReachesExactlyTheModelsChoicesWithoutConflict) {
                                {"TRPunch", InOrientation(m.punches, landscape)}};
         EXPECT_EQ(w.written, expected);
         EXPECT_EQ(w.bookletLayout, m.bookletLayout);
+        // Each state's pictures were compared with the references its job calls for.
+        EXPECT_EQ(!w.pictures.empty(), m.staples.size() > 1 || m.punches.size() > 1);
     }
 }
 

@@ -2,45 +2,16 @@
 // with reference pictures drawn from the geometry table (references/make_references.py):
 // each state of the finishing controls must show the sheet its finisher makes. At most 1%
 // of the pixels may differ by more than 24 levels (the GIF palette rounds colours).
-#include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/ui/Control.h"
+#include "tests/paperoutput/PictureCompare.h"
 #include "tests/support/TestHost.h"
 
 namespace ard::test {
 namespace {
-
-const std::string kReferences = std::string(ARD_SOURCE_DIR) + "/tests/paperoutput/references/";
-
-// The share of pixels that differ from the reference by more than 24 in any channel;
-// 1 when the sizes differ or the reference is missing.
-double DifferentShare(cairo_surface_t* drawn, const std::string& reference) {
-    cairo_surface_t* ref = cairo_image_surface_create_from_png((kReferences + reference + ".png").c_str());
-    double share = 1;
-    if (cairo_surface_status(ref) == CAIRO_STATUS_SUCCESS && drawn) {
-        cairo_surface_flush(drawn);
-        const int w = cairo_image_surface_get_width(ref), h = cairo_image_surface_get_height(ref);
-        if (w == cairo_image_surface_get_width(drawn) && h == cairo_image_surface_get_height(drawn)) {
-            int off = 0;
-            for (int y = 0; y < h; ++y) {
-                const auto* a = cairo_image_surface_get_data(drawn) + y * cairo_image_surface_get_stride(drawn);
-                const auto* b = cairo_image_surface_get_data(ref) + y * cairo_image_surface_get_stride(ref);
-                for (int x = 0; x < w * 4; x += 4) {
-                    bool differs = false;
-                    for (int c = 0; c < 4; ++c) differs |= std::abs(int(a[x + c]) - int(b[x + c])) > 24;
-                    off += differs;
-                }
-            }
-            share = double(off) / (w * h);
-        }
-    }
-    cairo_surface_destroy(ref);
-    return share;
-}
 
 struct ImageCase {
     const char* name;
@@ -89,6 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "OfficeFinishing_Bklt_Fold_Layout"},
         ImageCase{"bookletFoldStaple", true, {{"TRFold", "BiFoldStaple"}}, {}, 124, "OfficeFinishing_BKlt_Fold&Stple"},
         ImageCase{"bookletLayout", true, {}, {{"com.tarvo.print.BookletLayout", true}}, 124, "OfficeFinishing_Bklt_Layout"},
+        // Values only a ticket brings: a half-sheet Z fold, the generic punch, the
+        // landscape forms, multiple staples with holes.
+        ImageCase{"zFoldHalfSheet", true, {{"TRFold", "ZFoldHalfSheet"}}, {}, 124, "ProductionFinishing_ZFold_Half_Left"},
+        ImageCase{"genericPunch", true, {{"TRPunch", "HolePunch"}}, {}, 124, "OfficeFinishing_3Hp"},
+        ImageCase{"landscapeStapleAndHoles", true,
+                  {{"StapleLocation", "SingleLandscape"}, {"TRPunch", "3HolePunchLandscape"}}, {}, 124,
+                  "OfficeFinishing_1St&3Hp"},
+        ImageCase{"multipleStaplesTwoHoles", true, {{"StapleLocation", "MultipleStaples"}, {"TRPunch", "2HolePunch"}},
+                  {}, 124, "OfficeFinishing_4St&2Hp"},
         ImageCase{"popupStaple", false, {{"StapleLocation", "DualLandscape"}}, {}, 114, "OfficeFinishing_2St"},
         ImageCase{"popupPunch", false, {{"TRPunch", "4HolePunch"}}, {}, 117, "OfficeFinishing_4Hp"},
         ImageCase{"popupNone", false, {}, {}, 117, "OfficeFinishing_None"}),
