@@ -110,6 +110,10 @@ void WriteBookletControls(_BookletDialogContext& ctx) {
                                        ctx.links->multipleStaple != 1);
     const bool bookletAllowed = !stapled && !ctx.specialPages;
     for (std::int32_t n : {kLayoutBooklet, kFoldBookletStaple, kFoldBooklet}) ctx.enable(n, bookletAllowed);
+    // A fold the installed finisher's rules forbid stays closed.
+    ppd_file_t* ppd = PPDGetCurrent();
+    for (auto [n, choice] : {std::pair{kFoldBooklet, "BiFold"}, std::pair{kFoldBookletStaple, "BiFoldStaple"}})
+        if (ppd && PPDChoiceConflictsWithInstallableOptions(ppd, "TRFold", choice)) ctx.enable(n, false);
     if (ctx.links) SetStapleItemsEnabled(ctx.links->finishingMenu, !(p.bookletLayout == 1 || IsBookletFold(p.fold)));
     ctx.set(kFoldBooklet, p.fold == kBookletFold);
     ctx.set(kFoldNone, !IsBookletFold(p.fold));

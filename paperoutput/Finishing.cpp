@@ -220,29 +220,6 @@ const char* ItemKeyword(const FinishingItem& item) {
     return nullptr;
 }
 
-bool InGroup(const ppd_group_t* group, const ppd_option_t* option) {
-    if (!group) return false;
-    for (int i = 0; i < group->num_options; ++i)
-        if (&group->options[i] == option) return true;
-    for (int i = 0; i < group->num_subgroups; ++i)
-        if (InGroup(&group->subgroups[i], option)) return true;
-    return false;
-}
-
-// Whether marking keyword=choice would conflict with an installable option as marked (the
-// marks of other options do not count: those are the person's to change). A choice the
-// PPD does not have counts as a conflict: the printer could not take it.
-bool ConflictsWithInstallableOptions(ppd_file_t* ppd, const char* keyword, const char* choice) {
-    if (!ppdFindChoice(ppdFindOption(ppd, keyword), choice)) return true;
-    cups_option_t* options = nullptr;
-    const int count = cupsGetConflicts(ppd, keyword, choice, &options);
-    const ppd_group_t* installable = PPDFindGroup(ppd, kInstallableOptionsGroup);
-    bool conflict = false;
-    for (int i = 0; i < count && !conflict; ++i) conflict = InGroup(installable, ppdFindOption(ppd, options[i].name));
-    cupsFreeOptions(count, options);
-    return conflict;
-}
-
 // Disables the conflicting items of one menu and enables the ones disabled so before that
 // no longer conflict and that rule allows.
 void ApplyConflictsToMenu(_PaperOutputContext& ctx, ppd_file_t* ppd, ui::Menu* menu, bool staplesClosed,
@@ -253,7 +230,7 @@ void ApplyConflictsToMenu(_PaperOutputContext& ctx, ppd_file_t* ppd, ui::Menu* m
         const FinishingItem* row = item.separator ? nullptr : FindItem(item.command);
         if (!row || row->ref == 1) continue;  // "none" items write no finishing
         const char* choice = FinishingPPDChoice(ItemKeyword(*row), item.value, ctx.orientation);
-        if (!choice || ConflictsWithInstallableOptions(ppd, ItemKeyword(*row), choice)) {
+        if (!choice || PPDChoiceConflictsWithInstallableOptions(ppd, ItemKeyword(*row), choice)) {
             if (item.enabled) menu->setItemEnabled(i, false);
             disabled.push_back(item.command);
         } else if (std::find(ctx.conflictingFinishing.begin(), ctx.conflictingFinishing.end(), item.command) !=

@@ -89,4 +89,27 @@ bool getInstallableOptionTicketValue(std::string_view featureKey, std::int32_t& 
     return true;
 }
 
+namespace {
+bool InGroup(const ppd_group_t* group, const ppd_option_t* option) {
+    if (!group || !option) return false;
+    for (int i = 0; i < group->num_options; ++i)
+        if (&group->options[i] == option) return true;
+    for (int i = 0; i < group->num_subgroups; ++i)
+        if (InGroup(&group->subgroups[i], option)) return true;
+    return false;
+}
+}  // namespace
+
+bool PPDChoiceConflictsWithInstallableOptions(ppd_file_t* ppd, const char* keyword, const char* choice) {
+    if (!ppd || !keyword || !choice) return false;
+    if (!ppdFindChoice(ppdFindOption(ppd, keyword), choice)) return true;
+    cups_option_t* options = nullptr;
+    const int count = cupsGetConflicts(ppd, keyword, choice, &options);
+    const ppd_group_t* installable = PPDFindGroup(ppd, kInstallableOptionsGroup);
+    bool conflict = false;
+    for (int i = 0; i < count && !conflict; ++i) conflict = InGroup(installable, ppdFindOption(ppd, options[i].name));
+    cupsFreeOptions(count, options);
+    return conflict;
+}
+
 }  // namespace ard

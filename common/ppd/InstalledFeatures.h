@@ -66,4 +66,10 @@ std::optional<std::string> CopyLocalizedStringForInstalledFeatureFromPlugin(std:
 // The ticket value of the first row of featureKey that holds.
 bool getInstallableOptionTicketValue(std::string_view featureKey, std::int32_t& value);
 
+// Whether marking keyword=choice in ppd would conflict with an option of its
+// "InstallableOptions" group as marked (the PPD's constraints, as cupsGetConflicts reads
+// them; other options' marks do not count). A choice the PPD does not have counts as a
+// conflict: the printer could not take it. False without ppd or keyword.
+bool PPDChoiceConflictsWithInstallableOptions(ppd_file_t* ppd, const char* keyword, const char* choice);
+
 }  // namespace ard

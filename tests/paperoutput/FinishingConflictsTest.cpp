@@ -308,15 +308,18 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-// The 7110A with one more rule: its finisher takes no 4-hole punch in portrait. The item
-// is closed in portrait only, and the walk still reaches no conflict.
+// The 7110A with two more rules: its finisher takes no 4-hole punch in portrait and makes
+// no stapled booklet. The punch item is closed in portrait only, the booklet dialog's
+// fold-and-staple choice always, and the walk still reaches no conflict.
 class ExtraConstraint : public testing::Test {
 public:
     void SetUp() override {
         std::ifstream in(kExamples + "Ardenta7110A.ppd");
         std::stringstream text;
         text << in.rdbuf() << "*UIConstraints: *TRFinisher SBClassBooklet *TRPunch 4HolePunch\n"
-             << "*UIConstraints: *TRPunch 4HolePunch *TRFinisher SBClassBooklet\n";
+             << "*UIConstraints: *TRPunch 4HolePunch *TRFinisher SBClassBooklet\n"
+             << "*UIConstraints: *TRFinisher SBClassBooklet *TRFold BiFoldStaple\n"
+             << "*UIConstraints: *TRFold BiFoldStaple *TRFinisher SBClassBooklet\n";
         char name[] = "/tmp/ardenta-constraint-XXXXXX.ppd";
         int fd = ::mkstemps(name, 4);
         ASSERT_GE(fd, 0);
@@ -350,12 +353,22 @@ TEST_F(ExtraConstraint, ClosesTheItemInThatOrientationOnly) {
         print::PMTicketSetSInt32(*host.session().pageFormat(), "test", print::kPageOrientation, landscape ? 1 : 2);
         ASSERT_EQ(host.readTicket(), noErr);
         EXPECT_EQ(menu.item(item)->enabled, !landscape);
+        bool foldStaple = true, fold = false;
+        host.driver().chooseByCommand(kMenu, FourCC("Bkcr")).inspect([&] {
+            foldStaple = Enabled(tpde(1602));
+            fold = Enabled(tpde(1601));
+        });
+        host.driver().command(FourCC("not!"));
+        host.play();
+        EXPECT_FALSE(foldStaple);
+        EXPECT_TRUE(fold);
         }
         // One dialog at a time: the walk opens its own.
         const Walk w = WalkStates(path, orientation);
         EXPECT_TRUE(w.faults.empty()) << w.faults.front();
         EXPECT_EQ(w.written.at("TRPunch"), landscape ? (std::set<std::string>{"None", "4HolePunchLandscape"})
                                                      : (std::set<std::string>{"None"}));
+        EXPECT_EQ(w.written.at("TRFold"), (std::set<std::string>{"None", "BiFold"}));
     }
 }
 
