@@ -72,6 +72,9 @@ struct CoversDialog {
         side.paper.stock = present ? &side.cover->stock() : nullptr;
         if (present) {
             SetPopupButtonToTicketValue(side.printingPopup, side.cover->sidesImaged());
+            // The tray the cover comes from ("Automatically Select" for a new one); a
+            // source the paper menu set that is no tray leaves the pop-up as it is.
+            SetPopupButtonToTicketValue(side.sourcePopup, side.cover->stock().source());
             enableSizeItems(side, side.cover->sidesImaged() == kCoverBlank);
             ShowStockSummary(bundle, side.summary, &side.cover->stock(), kCoverContext);
         } else {
