@@ -241,6 +241,8 @@ struct ModelCase {
     bool bookletLayout;
 };
 
+void PrintTo(const ModelCase& m, std::ostream* os) { *os << m.ppd; }
+
 const std::set<std::string> kBins{"Auto", "Finisher", "Side", "Stacker", "Top"};
 
 std::set<std::string> InOrientation(const std::set<std::string>& portrait, bool landscape) {
