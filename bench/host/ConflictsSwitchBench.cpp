@@ -142,7 +142,8 @@ DestinationList twoPrinters() {
 }
 
 // Switches between the two printers, each switch against a fresh open of the printer it
-// goes to, measured in turn so that both see the same load.
+// goes to, measured in turn so that both see the same load. Each includes the old
+// printer's end (every extension's Sync, Terminate, Release) that a fresh open does not.
 void BM_PrinterSwitch(benchmark::State& state) {
     const DestinationList list = twoPrinters();
     const char* files[] = {"Ardenta7110A.ppd", "Ardenta7100.ppd"};
@@ -152,17 +153,11 @@ void BM_PrinterSwitch(benchmark::State& state) {
     double switching = 0, fresh = 0;
     for (auto _ : state) {
         const int to = 1 - at;
-        std::string error;
-        double start = threadSeconds();
-        if (!shown.dialog->choosePrinter(list.destinations[std::size_t(to)].name(), error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        switching += threadSeconds() - start;
-        at = to;
+        // The fresh open first, while the shown dialog holds the other printer, so that
+        // both parse the new printer's PPD.
         state.PauseTiming();
         Program other;
-        start = threadSeconds();
+        double start = threadSeconds();
         const bool opened = other.open(files[to], list);
         fresh += threadSeconds() - start;
         other.close();
@@ -171,6 +166,14 @@ void BM_PrinterSwitch(benchmark::State& state) {
             state.SkipWithError("the fresh dialog did not open");
             break;
         }
+        std::string error;
+        start = threadSeconds();
+        if (!shown.dialog->choosePrinter(list.destinations[std::size_t(to)].name(), error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        switching += threadSeconds() - start;
+        at = to;
     }
     shown.close();
     if (state.iterations() > 0 && fresh > 0) {
