@@ -1,9 +1,15 @@
-// The printer pop-up's list when the CUPS server does not answer: nothing from it, and
-// the reason, instead of a dialog that waits for the system's connection timeout.
+// The printer pop-up when things fail: a CUPS server that does not answer gives nothing and
+// the reason, instead of a dialog that waits for the system's connection timeout; a printer
+// that cannot be readied leaves the dialog as it was.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include "host/PrintDialog.h"
 #include "host/PrinterChooser.h"
+#include "host/SessionSetup.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Window.h"
 
 using namespace ard::host;
 
@@ -22,4 +28,82 @@ TEST(PrinterChooser, AServerThatDoesNotAnswerIsNamedUnreachable) {
         EXPECT_EQ(list.problem, "The CUPS server at " + std::string(c.named) + " is unreachable.") << c.server;
     }
     cupsSetServer(nullptr);
+}
+
+namespace {
+
+// A switcher whose other printer cannot be readied, with a server that did not answer.
+class FailingSwitcher final : public PrinterSwitcher {
+public:
+    DestinationList list;
+    int installs = 0;
+    const DestinationList& destinations() const override { return list; }
+    bool prepare(const Destination& d, std::string& error) override {
+        error = "no PPD for " + d.queue;
+        return false;
+    }
+    void install(ard::print::TicketRef, std::int32_t) override { ++installs; }
+};
+
+class AlertRecorder final : public ard::ui::Driver {
+public:
+    std::vector<ard::ui::AlertRequest> alerts;
+    ard::OSStatus runModal(ard::ui::Window&) override { return ard::noErr; }
+    void quitModal(ard::ui::Window&) override {}
+    int alert(const ard::ui::AlertRequest& r) override {
+        alerts.push_back(r);
+        return r.defaultButton;
+    }
+    void beep() override {}
+    ard::OSStatus openHelp(const std::string&, const std::string&, const std::string&) override { return ard::noErr; }
+    ard::OSStatus chooseFile(const std::vector<std::string>&, std::string&) override { return ard::userCanceledErr; }
+    bool pickColor(const std::string&, ard::ui::RGBColor&) override { return false; }
+    ard::ui::TimerID startTimer(std::chrono::milliseconds, ard::ui::TimerCallback) override { return 1; }
+    void stopTimer(ard::ui::TimerID) override {}
+};
+
+}  // namespace
+
+// The pop-up says what it could not reach below the printers; a printer that cannot be
+// readied is named in an alert and the dialog stays with its printer, its pop-up too.
+TEST(PrinterChooser, APrinterThatCannotBeReadiedLeavesTheDialogAsItWas) {
+    std::string error;
+    auto printer = readPrinterDescription(ARD_SOURCE_DIR "/examples/ppd/Ardenta7110.ppd", error);
+    ASSERT_TRUE(printer) << error;
+    auto session = makeSession(*printer, "Ardenta7110", Orientation::Portrait, nullptr);
+    std::vector<std::unique_ptr<Extension>> none;
+    FailingSwitcher switcher;
+    Destination self, other;
+    self.queue = "Ardenta7110";
+    other.queue = "Gone";
+    other.description = "Gone Printer";
+    switcher.list.destinations = {self, other};
+    switcher.list.problem = "The CUPS server at 192.0.2.1 is unreachable.";
+    AlertRecorder recorder;
+    auto& app = ard::ui::Application::shared();
+    ard::ui::Driver* previous = &app.driver();
+    app.setDriver(&recorder);
+    {
+        PrintDialog dialog(*session, *printer, none);
+        dialog.setPrinterSwitcher(&switcher);
+        ASSERT_TRUE(dialog.open("", error)) << error;
+        ard::ui::Control* popup = dialog.window().findControl({kDialogSignature, kPrinterName});
+        ASSERT_TRUE(popup && popup->menu());
+        ASSERT_EQ(popup->menu()->count(), 4);
+        EXPECT_EQ(popup->menu()->item(2)->title, "Gone Printer");
+        EXPECT_TRUE(popup->menu()->item(3)->separator);
+        EXPECT_EQ(popup->menu()->item(4)->title, switcher.list.problem);
+        EXPECT_FALSE(popup->menu()->item(4)->enabled);
+
+        EXPECT_FALSE(dialog.choosePrinter("Gone", error));
+        ASSERT_EQ(recorder.alerts.size(), 1u);
+        EXPECT_EQ(recorder.alerts[0].title, "The printer Gone Printer cannot be used.");
+        EXPECT_EQ(recorder.alerts[0].message, "no PPD for Gone");
+        EXPECT_EQ(switcher.installs, 0);
+        EXPECT_EQ(dialog.printerName(), "Ardenta7110");
+        EXPECT_EQ(dialog.window().findControl({kDialogSignature, kPrinterName})->value(), 1);
+        dialog.cancel();
+        dialog.finish();
+    }
+    app.setDriver(previous);
 }
