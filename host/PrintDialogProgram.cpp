@@ -252,6 +252,13 @@ Outcome loadExtensionsPhase(Run& run) {
     return std::nullopt;
 }
 
+// The folders whose help books the front end opens: the extensions' resources.
+std::vector<std::string> helpFoldersOf(const std::vector<std::unique_ptr<Extension>>& extensions) {
+    std::vector<std::string> folders;
+    for (const auto& e : extensions) folders.push_back(e->bundle()->resourcesPath());
+    return folders;
+}
+
 // A CUPS queue's dialog offers the other CUPS destinations in its printer pop-up; a PPD
 // file is the only printer.
 void choosePrintersPhase(Run& run) {
@@ -267,7 +274,12 @@ void choosePrintersPhase(Run& run) {
     }
     run.switcher = std::make_unique<HostPrinterSwitcher>(
         CurrentPrinter{run.fetched, run.queue, run.printer, run.extensions, *run.session}, std::move(list),
-        [&run](const PrinterDescription& printer) { return loadExtensionsFor(run, printer); });
+        [&run](const PrinterDescription& printer) {
+            auto loaded = loadExtensionsFor(run, printer);
+            // Help opens in the new printer's books.
+            if (run.frontEnd) run.frontEnd->setHelpFolders(helpFoldersOf(loaded));
+            return loaded;
+        });
 }
 
 // The print session, with the print settings of --ticket-in when given.
@@ -306,9 +318,7 @@ Outcome startFrontEndPhase(Run& run, const FrontEndFactory& qt) {
         run.showError = nullptr;  // there is no window to show it in
         return run.fail(kExitBadInput, "cannot start the Qt front end: " + error);
     }
-    std::vector<std::string> helpFolders;
-    for (const auto& e : run.extensions) helpFolders.push_back(e->bundle()->resourcesPath());
-    run.frontEnd->setHelpFolders(std::move(helpFolders));
+    run.frontEnd->setHelpFolders(helpFoldersOf(run.extensions));
     run.frontEnd->attach();
     return std::nullopt;
 }
