@@ -96,6 +96,26 @@ TEST(GermanTables, EveryEnglishTextHasAGermanOneWithTheSameArguments) {
     }
 }
 
+// "KEY (Alt)" names the Alt letter of the control titled KEY; a letter its title lacks
+// gives the control none, in that language only.
+TEST(GermanTables, EveryAltLetterIsALetterOfItsTitle) {
+    for (const auto& english : englishTables())
+        for (const fs::path& table : {english, germanTwin(english)}) {
+            auto r = plist::readFile(table.string());
+            ASSERT_TRUE(r && r.value->dictionary()) << r.error;
+            const Dictionary& texts = *r.value->dictionary();
+            for (const auto& [key, value] : texts) {
+                constexpr std::string_view kSuffix = " (Alt)";
+                if (key.size() <= kSuffix.size() || !key.ends_with(kSuffix)) continue;
+                const std::string* letter = value.string();
+                const std::string* title = texts.getString(key.substr(0, key.size() - kSuffix.size()));
+                ASSERT_TRUE(letter && title) << table.string() << ": " << key;
+                EXPECT_TRUE(letter->size() == 1 && title->find(*letter) != std::string::npos)
+                    << table.string() << ": \"" << *letter << "\" is not a letter of \"" << *title << "\"";
+            }
+        }
+}
+
 TEST(GermanTables, EveryHelpBookHasAGermanStartPageWithWorkingLinks) {
     int books = 0;
     for (const auto& owner : fs::directory_iterator(kResources)) {
