@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -29,6 +30,8 @@
 #include <QTreeView>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -306,6 +309,39 @@ TEST_F(QtFrontEndTest, AddressBookAddressShowsTheCardOfThatPerson) {
         EXPECT_TRUE(texts.contains(shown)) << shown << " not in " << texts.join("|").toStdString();
     EXPECT_TRUE(card->findChildren<QLineEdit*>().isEmpty());
     card->close();
+}
+
+// Takes the addresses QDesktopServices would hand to the system.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+// Help pages open in the person's language where the book has them, else in English.
+TEST_F(QtFrontEndTest, HelpOpensInThePersonsLanguageFirst) {
+    test::UniqueFolder resources;
+    for (const char* page : {"en.lproj/Book/index.html", "en.lproj/Book/Only/English.htm", "de.lproj/Book/index.html"}) {
+        std::filesystem::create_directories(std::filesystem::path(resources.path() + "/" + page).parent_path());
+        std::ofstream(resources.path() + "/" + page) << "<html></html>";
+    }
+    frontEnd->setHelpFolders({resources.path()});
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "open");
+    ::setenv("LANGUAGE", "de_DE", 1);
+    ScopeGuard restore([] {
+        QDesktopServices::unsetUrlHandler("file");
+        ::unsetenv("LANGUAGE");
+    });
+    ASSERT_EQ(frontEnd->openHelp("Book", "", ""), noErr);
+    ASSERT_EQ(frontEnd->openHelp("Book", "Only/English.htm", "top"), noErr);
+    EXPECT_EQ(frontEnd->openHelp("Book", "Missing.htm", ""), fnfErr);
+    ASSERT_EQ(opened.urls.size(), 2u);
+    EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(), resources.path() + "/de.lproj/Book/index.html");
+    EXPECT_EQ(opened.urls[1].toLocalFile().toStdString(), resources.path() + "/en.lproj/Book/Only/English.htm");
+    EXPECT_EQ(opened.urls[1].fragment().toStdString(), "top");
 }
 
 TEST_F(QtFrontEndTest, ModelChangesShowAtOnce) {
@@ -786,3 +822,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+#include "QtFrontEndTest.moc"
