@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the finishing pictures of the Paper/Output panel (staples, hole punches, folds,
-booklet layout): a sheet to scale with each mark where the finisher puts it.
+booklet layout) and the booklet dialog's pictures: a sheet to scale with each mark where the
+finisher puts it.
 
 Every position comes from GEOMETRY (millimetres on an A4 sheet, portrait, long edge
 left); a mark is drawn larger than life around its true centre so that it stays visible,
@@ -31,6 +32,8 @@ GEOMETRY = {
         "ZHalf": (1 / 2, 3 / 4),
         "Bi": (1 / 2,),
     },
+    "booklet_staples": (0.3, 0.7),  # saddle staples along the fold, as fractions of its length
+    "page_margin": 10.0,            # a booklet page's frame inside its half of the sheet
 }
 
 INK = (30, 30, 30, 255)
@@ -104,7 +107,7 @@ def draw_picture(scale, staples=0, holes=0, fold=None, booklet=False, booklet_st
                 d.rectangle([x0, top + 3 * scale, x0 + w / 2 - 4 * scale, top + h - 3 * scale], outline=INK)
         if booklet_staple:
             x = left + w / 2
-            for f in (0.3, 0.7):
+            for f in GEOMETRY["booklet_staples"]:
                 y = top + h * f
                 d.line([(x, y - 3 * scale), (x, y + 3 * scale)], fill=MARK, width=2 * scale)
         return img
@@ -142,19 +145,91 @@ def pictures():
     return out
 
 
+# The booklet dialog's picture (control 1608 shows it centred): the open sheet seen from
+# above, to scale, on the dialog's grey.
+BOOKLET_PICTURE = (120, 90)
+BACK = (236, 236, 236, 255)
+LINES = (160, 160, 160, 255)
+
+
+def booklet_picture(scale, booklet=False, fold=False, staple=False, outlines=False):
+    """The spread of two pages (the sheet's width doubled) with booklet layout, else one
+    sheet on its side; the fold at its fraction across the width, the saddle staples on the
+    fold at theirs; page frames when outlines are drawn."""
+    width, height = BOOKLET_PICTURE[0] * scale, BOOKLET_PICTURE[1] * scale
+    img = Image.new("RGBA", (width, height), BACK)
+    d = ImageDraw.Draw(img)
+    w_mm, h_mm = GEOMETRY["sheet"]
+    spread_w, spread_h = 2 * w_mm, h_mm  # the open booklet sheet, landscape
+    k = min((width - 20 * scale) / spread_w, (height - 20 * scale) / spread_h)
+    w, h = spread_w * k, spread_h * k
+    left, top = (width - w) / 2, (height - h) / 2
+    d.rectangle([left, top, left + w, top + h], fill=PAPER, outline=EDGE, width=scale)
+    margin = GEOMETRY["page_margin"] * k
+    if booklet:
+        for i in (0, 1):
+            x0 = left + i * w / 2 + margin
+            x1 = left + (i + 1) * w / 2 - margin
+            if outlines:
+                d.rectangle([x0, top + margin, x1, top + h - margin], outline=INK, width=scale)
+            y = top + 2 * margin
+            while y < top + h - 2 * margin:
+                d.line([(x0 + margin, y), (x1 - margin, y)], fill=LINES, width=scale)
+                y += 7 * scale
+    else:
+        y = top + 2 * margin
+        while y < top + h - 2 * margin:
+            d.line([(left + 2 * margin, y), (left + w - 2 * margin, y)], fill=LINES, width=scale)
+            y += 7 * scale
+    x = left + w * GEOMETRY["folds"]["Bi"][0]
+    if fold:
+        y = top
+        while y < top + h:
+            d.line([(x, y), (x, min(y + 3 * scale, top + h))], fill=FOLD, width=2 * scale)
+            y += 6 * scale
+    if staple:
+        half = 5 * scale  # marks are drawn larger than life
+        for f in GEOMETRY["booklet_staples"]:
+            y = top + h * f
+            d.line([(x, y - half), (x, y + half)], fill=MARK, width=4 * scale)
+    return img
+
+
+def booklet_pictures():
+    """The booklet dialog's pictures: name to drawing arguments."""
+    return {
+        "BookletCreation_Booklet-Fold-Outlines": {"booklet": True, "fold": True, "outlines": True},
+        "BookletCreation_Booklet-Fold": {"booklet": True, "fold": True},
+        "BookletCreation_Booklet-Fold-Staple-Outlines": {"booklet": True, "fold": True, "staple": True,
+                                                          "outlines": True},
+        "BookletCreation_Booklet-Fold-Staple": {"booklet": True, "fold": True, "staple": True},
+        "BookletCreation_Booklet-Outlines": {"booklet": True, "outlines": True},
+        "BookletCreation_Booklet": {"booklet": True},
+        "BookletCreation_Fold": {"fold": True},
+        "BookletCreation_Fold-Staple": {"fold": True, "staple": True},
+        "BookletCreation_None": {},
+    }
+
+
 def save(image, name):
     # Transparent GIF: palette index 0 is the transparent background.
     alpha = image.getchannel("A")
     rgb = Image.new("RGB", image.size, (255, 0, 255))
     rgb.paste(image, mask=alpha)
     pal = rgb.convert("P", palette=Image.ADAPTIVE, colors=31)
-    pal.save(os.path.join(OUT, name), transparency=pal.getpixel((0, 0)) if alpha.getpixel((0, 0)) == 0 else None)
+    if alpha.getpixel((0, 0)) == 0:
+        pal.save(os.path.join(OUT, name), transparency=pal.getpixel((0, 0)))
+    else:
+        pal.save(os.path.join(OUT, name))
 
 
 def main():
     for name, args in pictures().items():
         save(draw_picture(1, **args), name + ".gif")
         save(draw_picture(2, **args), name + "@2x.gif")
+    for name, args in booklet_pictures().items():
+        save(booklet_picture(1, **args), name + ".gif")
+        save(booklet_picture(2, **args), name + "@2x.gif")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Draws the pictograms of the Trellan bundle: the panel shell's previous/next buttons,
 the Image Options icons, the About dialog's brand picture, the Paper/Output, covers
-and separators pictograms (each also at twice the size, as NAME@2x.gif) and the booklet
-pictures of the Layout/Watermark panel and the booklet dialogs, and the LAN fax dialogs'
-button pictures and section icons.
+and separators pictograms (each also at twice the size, as NAME@2x.gif), and the LAN fax
+dialogs' button pictures and section icons. The booklet dialogs' pictures come from
+make_finishing_images.py, drawn to scale from its geometry table.
 
 Run from the repository root:  /usr/bin/python3 resources/tools/make_trellan_images.py
 The images are written to resources/Trellan/ and committed; rerun after a change here.
@@ -439,31 +439,6 @@ def paper_output_images(scale, suffix):
                                  "Paper_TransparencySeparators_%s-%s%s.gif" % (kind, color, suffix))
 
 
-def booklet_picture(booklet, fold, staple, outlines):
-    """An open sheet seen from above: with booklet layout two page images side by side
-    (framed when page borders are drawn), the fold as a dashed centre line, staples as
-    short bars on the fold."""
-    img = Image.new("RGB", (120, 90), BACK)
-    d = ImageDraw.Draw(img)
-    d.rectangle([(10, 10), (110, 80)], fill=PAPER, outline=EDGE)
-    if booklet:
-        for left in (16, 64):
-            if outlines:
-                d.rectangle([(left, 16), (left + 40, 74)], outline=INK)
-            for y in range(24, 70, 7):
-                d.line([(left + 6, y), (left + 34, y)], fill=(150, 150, 150))
-    else:
-        for y in range(20, 74, 7):
-            d.line([(20, y), (100, y)], fill=(170, 170, 170))
-    if fold:
-        for y in range(10, 80, 6):
-            d.line([(60, y), (60, y + 3)], fill=(30, 30, 160), width=2)
-    if staple:
-        for y in (28, 62):
-            d.line([(60, y - 5), (60, y + 5)], fill=(20, 20, 20), width=4)
-    return img
-
-
 # --- LAN fax: the setup's and the alert's button pictures (icon containers), the
 # recipient dialog's picture and the section icons of the setup, the cover sheet setup
 # and the dialing alert.
@@ -596,13 +571,6 @@ def main():
     lan_fax_images()
     paper_output_images(1, "")
     paper_output_images(2, "@2x")
-    for name, booklet, fold, staple, outlines in (
-            ("Booklet-Fold-Outlines", True, True, False, True), ("Booklet-Fold", True, True, False, False),
-            ("Booklet-Fold-Staple-Outlines", True, True, True, True), ("Booklet-Fold-Staple", True, True, True, False),
-            ("Booklet-Outlines", True, False, False, True), ("Booklet", True, False, False, False),
-            ("Fold", False, True, False, False), ("Fold-Staple", False, True, True, False),
-            ("None", False, False, False, False)):
-        save_gif(booklet_picture(booklet, fold, staple, outlines), "BookletCreation_%s.gif" % name)
 
 
 if __name__ == "__main__":

@@ -4,9 +4,12 @@
 // of the pixels may differ by more than 24 levels (the GIF palette rounds colours).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Window.h"
 #include "tests/paperoutput/PictureCompare.h"
 #include "tests/support/TestHost.h"
 
@@ -73,6 +76,47 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"popupPunch", false, {{"TRPunch", "4HolePunch"}}, {}, 117, "OfficeFinishing_4Hp"},
         ImageCase{"popupNone", false, {}, {}, 117, "OfficeFinishing_None"}),
     [](const testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
+
+// The booklet dialog's picture (1608) follows its fold, layout and outline choices.
+TEST(BookletPicture, FollowsTheDialogsChoices) {
+    struct Case {
+        std::vector<std::int32_t> clicks;  // in the dialog, in order
+        const char* reference;
+    } cases[] = {
+        {{}, "BookletCreation_None"},
+        {{1601}, "BookletCreation_Booklet-Fold"},  // a booklet fold turns the layout on
+        {{1601, 1605}, "BookletCreation_Booklet-Fold-Outlines"},
+        {{1602}, "BookletCreation_Booklet-Fold-Staple"},
+        {{1602, 1605}, "BookletCreation_Booklet-Fold-Staple-Outlines"},
+        {{1604}, "BookletCreation_Booklet"},
+        {{1604, 1605}, "BookletCreation_Booklet-Outlines"},
+        {{1601, 1603}, "BookletCreation_Fold"},
+        {{1602, 1603}, "BookletCreation_Fold-Staple"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        TestHost host(std::string(ARD_SOURCE_DIR) + "/examples/ppd/Ardenta7110A.ppd");
+        ASSERT_EQ(host.startAndOpen(), noErr);
+        host.driver().chooseByCommand(tpde(123), FourCC("Bkcr"));
+        for (std::int32_t id : c.clicks) host.driver().click(tpde(id));
+        double share = 1, nearestOther = 1;
+        host.driver().inspect([&] {
+            ui::Control* picture = ui::Application::shared().frontWindow()->findControl(tpde(1608));
+            ASSERT_NE(picture, nullptr);
+            picture->redraw();
+            share = DifferentShare(picture->drawing(), c.reference);
+            for (const Case& o : cases)
+                if (o.reference != c.reference)
+                    nearestOther = std::min(nearestOther, DifferentShare(picture->drawing(), o.reference));
+        });
+        host.driver().command(FourCC("not!"));
+        host.play();
+        EXPECT_LE(share, 0.01);
+        // The pictures differ in a fold line or two staples, a small share of the sheet:
+        // every other reference is further off than this one, by a clear margin.
+        EXPECT_GT(nearestOther, share + 0.002) << share << " " << nearestOther;
+    }
+}
 
 }  // namespace
 }  // namespace ard::test

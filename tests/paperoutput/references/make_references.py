@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the reference pictures of the finishing image test: every finishing picture as it
-must appear in the panel's 40 x 36 image controls (114, 117, 124), centred as the panel
-draws it, from the same geometry table that draws the bundle's pictures.
+must appear in the panel's 40 x 36 image controls (114, 117, 124), and every booklet picture
+as it must appear in the booklet dialog's 144 x 144 picture (1608), centred as they are
+drawn, from the same geometry table that draws the bundle's pictures.
 
 Run from the repository root:  /usr/bin/python3 tests/paperoutput/references/make_references.py
 The PNG files are written beside this script and committed; rerun after a change to the
@@ -17,16 +18,20 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "resources", "tools"))
 import make_finishing_images as pictures  # noqa: E402
 
 CONTROL = (40, 36)
+BOOKLET_CONTROL = (144, 144)  # the booklet dialog's picture, 1608
+
+
+def centred(picture, size):
+    canvas = Image.new("RGBA", size, (0, 0, 0, 0))
+    canvas.alpha_composite(picture, ((size[0] - picture.width) // 2, (size[1] - picture.height) // 2))
+    return canvas
 
 
 def main():
     for name, args in pictures.pictures().items():
-        picture = pictures.draw_picture(1, **args)
-        canvas = Image.new("RGBA", CONTROL, (0, 0, 0, 0))
-        left = (CONTROL[0] - picture.width) // 2
-        top = (CONTROL[1] - picture.height) // 2
-        canvas.alpha_composite(picture, (left, top))
-        canvas.save(os.path.join(HERE, name + ".png"))
+        centred(pictures.draw_picture(1, **args), CONTROL).save(os.path.join(HERE, name + ".png"))
+    for name, args in pictures.booklet_pictures().items():
+        centred(pictures.booklet_picture(1, **args), BOOKLET_CONTROL).save(os.path.join(HERE, name + ".png"))
 
 
 if __name__ == "__main__":
