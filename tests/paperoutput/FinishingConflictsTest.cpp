@@ -315,23 +315,28 @@ INSTANTIATE_TEST_SUITE_P(
 // fold-and-staple choice always, and the walk still reaches no conflict.
 class ExtraConstraint : public testing::Test {
 public:
-    void SetUp() override {
-        std::ifstream in(kExamples + "Ardenta7110A.ppd");
-        std::stringstream text;
-        text << in.rdbuf() << "*UIConstraints: *TRFinisher SBClassBooklet *TRPunch 4HolePunch\n"
-             << "*UIConstraints: *TRPunch 4HolePunch *TRFinisher SBClassBooklet\n"
-             << "*UIConstraints: *TRFinisher SBClassBooklet *TRFold BiFoldStaple\n"
-             << "*UIConstraints: *TRFold BiFoldStaple *TRFinisher SBClassBooklet\n";
-        char name[] = "/tmp/ardenta-constraint-XXXXXX.ppd";
-        int fd = ::mkstemps(name, 4);
-        ASSERT_GE(fd, 0);
-        path = name;
-        const std::string s = text.str();
-        ASSERT_EQ(::write(fd, s.data(), s.size()), ssize_t(s.size()));
-        ::close(fd);
-    }
+    void SetUp() override { path = Write("Ardenta7110A.ppd", {"*TRFinisher SBClassBooklet *TRPunch 4HolePunch",
+                                                              "*TRFold BiFoldStaple *TRFinisher SBClassBooklet"}); }
     void TearDown() override {
         if (!path.empty()) std::remove(path.c_str());
+    }
+    // A copy of a sample PPD with more constraints, each written both ways round.
+    static std::string Write(const char* sample, std::initializer_list<std::string> constraints) {
+        std::ifstream in(kExamples + sample);
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const std::string& c : constraints) {
+            const auto second = c.find(" *");
+            text << "*UIConstraints: " << c << "\n*UIConstraints: " << c.substr(second + 1) << " " << c.substr(0, second)
+                 << "\n";
+        }
+        char name[] = "/tmp/ardenta-constraint-XXXXXX.ppd";
+        int fd = ::mkstemps(name, 4);
+        if (fd < 0) return "";
+        const std::string s = text.str();
+        const bool written = ::write(fd, s.data(), s.size()) == ssize_t(s.size());
+        ::close(fd);
+        return written ? name : "";
     }
     std::string path;
 };
@@ -372,6 +377,34 @@ TEST_F(ExtraConstraint, ClosesTheItemInThatOrientationOnly) {
                                                      : (std::set<std::string>{"None"}));
         EXPECT_EQ(w.written.at("TRFold"), (std::set<std::string>{"None", "BiFold"}));
     }
+}
+
+// The 7110's pop-ups: its finisher takes no 2-hole punch in portrait. The punch pop-up's
+// item is closed in portrait only.
+TEST(ExtraConstraintPopups, ClosesThePopupItemInThatOrientationOnly) {
+    const std::string path = ExtraConstraint::Write("Ardenta7110.ppd", {"*TRFinisher SBClass *TRPunch 2HolePunch"});
+    ASSERT_FALSE(path.empty());
+    for (std::int32_t orientation : {1, 2}) {
+        SCOPED_TRACE("orientation " + std::to_string(orientation));
+        {
+            TestHost host(path);
+            ASSERT_EQ(host.start(), noErr);
+            print::PMTicketSetSInt32(*host.session().pageFormat(), "test", print::kPageOrientation, orientation);
+            ASSERT_EQ(host.readTicket(), noErr);
+            ASSERT_EQ(host.extension().open(), noErr);
+            const ui::Menu& punch = *host.find(kPunch)->menu();
+            const int two = punch.findByValue(3), four = punch.findByValue(5);
+            ASSERT_NE(two, 0);
+            ASSERT_NE(four, 0);
+            EXPECT_EQ(punch.item(two)->enabled, orientation == 2);
+            EXPECT_TRUE(punch.item(four)->enabled);
+        }
+        const Walk w = WalkStates(path, orientation);
+        EXPECT_TRUE(w.faults.empty()) << w.faults.front();
+        EXPECT_EQ(w.written.at("TRPunch").count(orientation == 2 ? "2HolePunchLandscape" : "2HolePunch"),
+                  orientation == 2 ? 1u : 0u);
+    }
+    std::remove(path.c_str());
 }
 
 // The checker itself: a hand-made job with a staple on the 7100 (no finisher) and a
