@@ -171,6 +171,8 @@ TEST_F(FaxDialogs, CancelPutsRecipientsAndOptionsBack) {
     FaxRecipientList list;
     list.append(recipient("Ann", "Lee", "111").get());
     list.append(recipient("Bo", "Kim", "222").get());
+    // Held, so that a new recipient cannot be given the freed one's address.
+    const FaxRecipientRef held(list.recipientAtIndex(0));
     FaxRecipient* first = list.recipientAtIndex(0);
     driver.click(tpde(1101));  // add a recipient
     driver.type(tpde(1000), "Cy").type(tpde(1001), "333").command(kOK);
