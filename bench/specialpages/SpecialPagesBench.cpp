@@ -2,14 +2,15 @@
 // exception pages half and half) is opened by the panel through its protocol (Prologue,
 // Initialize with its Sync read, the first Open building the pane from the bundle's
 // interface file and filling the table, Terminate) and every cell's text is produced
-// (opening); then one insert is added and the table refilled. The reference, in the same run, decodes the same page dictionaries into
-// records without lists or controls. Limits checked after the runs (the process exits 1
-// when one fails): opening at most 15 times the reference and a refill at most 5 times
-// at 1,000 pages; growth per tenfold (100 to 1,000 to 10,000 pages) at most 15.
+// (opening); then one insert is added and the table refilled. The reference, in the same
+// run, decodes the same page dictionaries into records without lists or controls. Times
+// are thread CPU time. Limits checked after the runs (the process exits 1 when one
+// fails): opening at most 15 times the reference and a refill at most 5 times at 1,000
+// pages; growth per tenfold (100 to 1,000 to 10,000 pages) at most 15.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -162,13 +163,21 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Times fn over the benchmark's iterations; records min, median and max.
+// This thread's CPU time: other processes on a loaded machine do not lengthen it the way
+// they lengthen wall time, which matters for the growth between runs of different sizes.
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Times fn over the benchmark's iterations (thread CPU time); records min, median and max.
 void timed(benchmark::State& state, const std::string& name, const std::function<void()>& fn) {
     std::vector<double> runs;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         fn();
-        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        runs.push_back(threadSeconds() - start);
     }
     if (runs.empty()) return;
     state.counters["min_ms"] = *std::min_element(runs.begin(), runs.end()) * 1e3;

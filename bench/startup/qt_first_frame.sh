@@ -9,7 +9,8 @@
 #
 #   bench/startup/qt_first_frame.sh [BUILD_DIR] [RUNS]
 #
-# Prints the medians (process start to exit) and their ratio. Targets: printdialog's first
+# Prints the medians (process start to exit) and their ratio, and the ratio of the
+# processes' CPU times (user and system) for a loaded machine. Targets: printdialog's first
 # frame at most 1.5 times the minimal program's, and at most its time (ratio 1). Exits 1
 # when the ratio is above 1.5.
 set -euo pipefail
@@ -40,8 +41,9 @@ out=$("$race" "$runs" -- true 0 /usr/bin/env /bin/true \
 field() { echo "$out" | awk -v n="$1" -v f="$2" '$1 == n { print $f }'; }
 minimal_us=$(field minimal 2) dialog_us=$(field dialog 2)
 ratio=$(awk -v d="$dialog_us" -v m="$minimal_us" 'BEGIN { printf "%.2f", d / m }')
-printf '%-10s %12s %12s %8s %10s %10s\n' queue minimal_us dialog_us ratio minimal_kB dialog_kB
-printf '%-10s %12s %12s %8s %10s %10s   (net of /bin/true: %s / %s us)\n' "$ARD_CUPS_QUEUE" "$minimal_us" "$dialog_us" \
-  "$ratio" "$(field minimal 5)" "$(field dialog 5)" "$(field minimal 3)" "$(field dialog 3)"
+cpu_ratio=$(awk -v d="$(field dialog 7)" -v m="$(field minimal 7)" 'BEGIN { printf "%.2f", d / m }')
+printf '%-10s %12s %12s %8s %10s %10s %10s\n' queue minimal_us dialog_us ratio minimal_kB dialog_kB cpu_ratio
+printf '%-10s %12s %12s %8s %10s %10s %10s   (net of /bin/true: %s / %s us)\n' "$ARD_CUPS_QUEUE" "$minimal_us" \
+  "$dialog_us" "$ratio" "$(field minimal 5)" "$(field dialog 5)" "$cpu_ratio" "$(field minimal 3)" "$(field dialog 3)"
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1) }' || echo "  first frame later than the minimal program's"
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1.5) }' || { echo "  first frame above 1.5x the minimal program's"; exit 1; }

@@ -7,9 +7,10 @@
 #
 #   bench/startup/startup.sh [BUILD_DIR] [RUNS]
 #
-# Times are medians over RUNS runs (at least 20), net of /bin/true in the same run.
-# Targets: the headless open-and-cancel at most 2 times the bare program; its peak
-# resident memory at most 2 times the bare program's. Exits 1 when a target is missed.
+# Times are medians over RUNS runs (at least 20), net of /bin/true in the same run, in
+# wall time and, for a loaded machine, in CPU time (user and system) too.
+# Targets: the headless open-and-cancel at most 2 times the bare program (wall time); its
+# peak resident memory at most 2 times the bare program's. Exits 1 when a target is missed.
 set -euo pipefail
 
 build=${1:-build}
@@ -28,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 printf 'cancel\n' >"$work/cancel.txt"
 
 status=0
-printf '%-24s %8s %9s %9s %9s %7s %9s %9s %6s\n' ppd options true_us bare_net dialog_net ratio bare_kB dialog_kB rss
+printf '%-24s %8s %9s %9s %9s %7s %9s %9s %6s %8s\n' ppd options true_us bare_net dialog_net ratio bare_kB dialog_kB rss cpu_ratio
 for ppd in "$src/examples/ppd/Ardenta7110A.ppd" "$build/bench/ppds/Ardenta7110A-x10.ppd" \
            "$build/bench/ppds/Ardenta7110A-x100.ppd"; do
   [ -f "$ppd" ] || { echo "missing $ppd; build bench-ppds" >&2; exit 1; }
@@ -37,9 +38,10 @@ for ppd in "$src/examples/ppd/Ardenta7110A.ppd" "$build/bench/ppds/Ardenta7110A-
         -- help 0 "$dialog" --help)
   field() { echo "$out" | awk -v n="$1" -v f="$2" '$1 == n { print $f }'; }
   ratio=$(field dialog 4) rss=$(field dialog 6)
-  printf '%-24s %8s %9s %9s %9s %7s %9s %9s %6s   (--help net %s us)\n' "$(basename "$ppd")" \
-    "$(grep -c '^\*\(JCL\)\?OpenUI' "$ppd")" "$(field true 2)" "$(field bare 3)" "$(field dialog 3)" "$ratio" \
-    "$(field bare 5)" "$(field dialog 5)" "$rss" "$(field help 3)"
+  printf '%-24s %8s %9s %9s %9s %7s %9s %9s %6s %8s   (--help net %s us; CPU net bare %s, dialog %s us)\n' \
+    "$(basename "$ppd")" "$(grep -c '^\*\(JCL\)\?OpenUI' "$ppd")" "$(field true 2)" "$(field bare 3)" \
+    "$(field dialog 3)" "$ratio" "$(field bare 5)" "$(field dialog 5)" "$rss" "$(field dialog 9)" "$(field help 3)" \
+    "$(field bare 8)" "$(field dialog 8)"
   awk -v r="$ratio" 'BEGIN { exit !(r <= 2) }' || { echo "  time above 2x the bare program"; status=1; }
   awk -v r="$rss" 'BEGIN { exit !(r <= 2) }' || { echo "  peak memory above 2x the bare program"; status=1; }
 done

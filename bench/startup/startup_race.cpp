@@ -6,9 +6,11 @@
 // The first command is the floor (a process that does nothing), the second the
 // reference. Each run is started with posix_spawn (no shell), its output going to
 // /dev/null, and must exit with STATUS. Prints one line per command:
-//   NAME median_us net_us net_ratio peak_rss_kb rss_ratio
+//   NAME median_us net_us net_ratio peak_rss_kb rss_ratio cpu_us cpu_net_us cpu_net_ratio
 // where net_us is the median less the floor's median, net_ratio that against the
-// reference's, and peak_rss_kb the median over runs of the process's peak resident size.
+// reference's, and peak_rss_kb the median over runs of the process's peak resident size;
+// the cpu_ columns are the same for the process's CPU time (user and system), which other
+// processes on a loaded machine do not lengthen the way they lengthen wall time.
 // Exits 1 when a run fails.
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,7 +34,7 @@ struct Command {
     std::string name;
     int status = 0;
     std::vector<char*> argv;  // null-terminated
-    std::vector<double> micros, rssKb;
+    std::vector<double> micros, rssKb, cpuMicros;
 };
 
 double median(std::vector<double> v) {
@@ -62,6 +64,8 @@ bool runOnce(Command& c) {
     const auto end = std::chrono::steady_clock::now();
     c.micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     c.rssKb.push_back(double(usage.ru_maxrss));
+    auto us = [](const timeval& t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
+    c.cpuMicros.push_back(us(usage.ru_utime) + us(usage.ru_stime));
     return true;
 }
 
@@ -81,7 +85,7 @@ int main(int argc, char** argv) {
                 std::fputs(usage, stderr);
                 return 2;
             }
-            commands.push_back(Command{argv[i + 1], std::atoi(argv[i + 2]), {}, {}, {}});
+            commands.push_back(Command{argv[i + 1], std::atoi(argv[i + 2]), {}, {}, {}, {}});
             i += 2;
             continue;
         }
@@ -100,10 +104,13 @@ int main(int argc, char** argv) {
     const double floor = median(commands[0].micros);
     const double referenceNet = median(commands[1].micros) - floor;
     const double referenceRss = median(commands[1].rssKb);
+    const double cpuFloor = median(commands[0].cpuMicros);
+    const double cpuReferenceNet = median(commands[1].cpuMicros) - cpuFloor;
     for (const auto& c : commands) {
-        const double m = median(c.micros), rss = median(c.rssKb);
-        std::printf("%s %.0f %.0f %.2f %.0f %.2f\n", c.name.c_str(), m, m - floor,
-                    referenceNet > 0 ? (m - floor) / referenceNet : 0.0, rss, referenceRss > 0 ? rss / referenceRss : 0.0);
+        const double m = median(c.micros), rss = median(c.rssKb), cpu = median(c.cpuMicros);
+        std::printf("%s %.0f %.0f %.2f %.0f %.2f %.0f %.0f %.2f\n", c.name.c_str(), m, m - floor,
+                    referenceNet > 0 ? (m - floor) / referenceNet : 0.0, rss, referenceRss > 0 ? rss / referenceRss : 0.0,
+                    cpu, cpu - cpuFloor, cpuReferenceNet > 0 ? (cpu - cpuFloor) / cpuReferenceNet : 0.0);
     }
     return 0;
 }

@@ -52,9 +52,13 @@ std::shared_ptr<AddressBook> ABGetSharedAddressBook() {
 }
 void ABSetSharedAddressBook(std::shared_ptr<AddressBook> book) { sharedBook() = std::move(book); }
 void ABSetSharedAddressBookMaker(ABSharedBookMaker maker) {
+    // The book's holder is made first: statics end in the reverse order they were made, so
+    // it then outlives the library object that registers a maker when loaded and takes it
+    // back at exit.
+    std::shared_ptr<AddressBook>& book = sharedBook();
     sharedMaker() = maker;
     // A book made by a maker that goes away (its library unloaded) must go with it.
-    if (!maker) sharedBook().reset();
+    if (!maker) book.reset();
 }
 
 }  // namespace ard::addressbook
