@@ -138,7 +138,8 @@ void CopiesPagesPane::build(Control& pane) {
     ui::setMnemonic(*all, hostAltLetter("All", 'A'));
     ui::setMnemonic(*range, hostAltLetter("Range:", 'R'));
     ui::setMnemonic(*control(kPageSetLabel), hostAltLetter("Print:", 'n'), ui::ControlID{kDialogSignature, kPageSetPopup});
-    ui::setMnemonic(*control(kOrientationLabel), hostAltLetter("Orientation:", 'O'),
+    // Not 'o': Copies has it, and Alt and a letter ignore its case.
+    ui::setMnemonic(*control(kOrientationLabel), hostAltLetter("Orientation:", 'e'),
                     ui::ControlID{kDialogSignature, kOrientationPopup});
 
     // Copies stay a number from 1 to 9999 while typed: what would leave the field holding

@@ -63,8 +63,8 @@ PpdOptionControl::PpdOptionControl(const PpdOptionText& option, Control& parent,
         control_->setTitle(option.text);
         control_->setMaximum(1);
     } else {
-        Control* label = ui::createControl(parent, ControlKind::StaticText, {kDialogSignature, id},
-                                           Rect::fromSize(0, top + 5, labelWidth - 8, 18));
+        Control* label = label_ = ui::createControl(parent, ControlKind::StaticText, {kDialogSignature, id},
+                                                    Rect::fromSize(0, top + 5, labelWidth - 8, 18));
         label->setText(option.text + ":");
         if (option.kind == PpdOptionText::Kind::PickMany) {
             auto* list = static_cast<ui::DataBrowser*>(ui::createControl(

@@ -33,6 +33,8 @@ public:
 
     const PpdOptionText& option() const { return option_; }
     ui::Control* control() const { return control_; }
+    // The label in front of the control; nullptr for a check box, which is its own label.
+    ui::Control* label() const { return label_; }
     // The height the row takes in its pane.
     int height() const;
     // The texts of the chosen choices, ", " between them.
@@ -45,6 +47,7 @@ private:
 
     PpdOptionText option_;
     ui::Control* control_ = nullptr;
+    ui::Control* label_ = nullptr;
     bool asCheckBox_ = false;
     bool readOnly_ = false;
 };

@@ -1,6 +1,7 @@
 #include "host/PpdOptionsPanes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "host/HostText.h"
@@ -9,6 +10,7 @@
 #include "platform/print/Ticket.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Mnemonic.h"
 
 namespace ard::host {
 
@@ -20,6 +22,15 @@ namespace {
 
 constexpr int kColumnGap = 16;
 constexpr const char* kInstallableGroup = "InstallableOptions";
+
+// The Alt letters of the dialog's own buttons, which show beside every pane, in lower case.
+std::string dialogMnemonics() {
+    std::string taken;
+    for (auto [key, fallback] : {std::pair{"Print", 'P'}, std::pair{"Cancel", 'C'}, std::pair{"Show Details", 'D'},
+                                 std::pair{"Fix", 'F'}})
+        taken += char(std::tolower(static_cast<unsigned char>(hostAltLetter(key, fallback))));
+    return taken;
+}
 
 bool onPaperPane(const std::string& keyword) {
     return std::any_of(std::begin(kPaperPaneOptions), std::end(kPaperPaneOptions),
@@ -66,6 +77,14 @@ void PpdOptionsPane::layOut(Control& parent, const std::vector<const PpdOptionTe
     }
 }
 
+void PpdOptionsPane::pickMnemonics(std::size_t from, std::size_t to, std::string taken) {
+    for (std::size_t i = from; i < to && i < rows_.size(); ++i) {
+        const PpdOptionControl& r = *rows_[i];
+        if (r.label()) ui::setUniqueMnemonic(*r.label(), taken, r.control()->id());
+        else ui::setUniqueMnemonic(*r.control(), taken);
+    }
+}
+
 void PpdOptionsPane::read(print::PrintSession& session) {
     for (auto& r : rows_) r->read(*session.printSettings());
 }
@@ -100,6 +119,7 @@ void PaperPane::write(print::PrintSession& session) {
 
 void PaperPane::build(Control& pane) {
     layOut(pane, options_, 4, pane.frame().height() - 4, kPaperRowBase, false);
+    pickMnemonics(0, rows_.size(), dialogMnemonics());
 }
 
 Control* PaperPane::firstControl() const { return rows_.empty() ? nullptr : rows_.front()->control(); }
@@ -127,11 +147,16 @@ void PrinterOptionsPane::build(Control& pane) {
     std::vector<std::string> titles;
     for (const auto& g : groups_) titles.push_back(g.text);
     setPopupTitles(*selector_, titles);
+    std::string taken = dialogMnemonics();
+    ui::setUniqueMnemonic(*label, taken, selector_->id());
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         Group& g = groups_[i];
         g.pane = ui::createControl(pane, ControlKind::UserPane, {kDialogSignature, kOptionGroupPaneBase + std::int32_t(i) + 1},
                                    Rect::fromSize(0, 38, width, height - 38));
+        const std::size_t first = rows_.size();
         layOut(*g.pane, g.options, 0, height - 38, kOptionRowBase, g.name == kInstallableGroup);
+        // One group shows at a time: each has the letters the dialog and "Options:" leave.
+        pickMnemonics(first, rows_.size(), taken);
     }
     handlers_.push_back(selector_->installHandler({ui::kEventControlHit}, [this](ui::Event& e) {
         OSStatus st = e.callNext();

@@ -24,6 +24,9 @@ protected:
     // into height; the control IDs count up from firstID in steps of two.
     void layOut(ui::Control& parent, const std::vector<const PpdOptionText*>& options, int top, int height,
                 std::int32_t firstID, bool readOnly);
+    // Gives the labels (and check boxes) of rows_[from, to) Alt letters of their own, none
+    // of those in taken (the dialog's buttons' and the pane's others).
+    void pickMnemonics(std::size_t from, std::size_t to, std::string taken);
 
     std::vector<std::unique_ptr<PpdOptionControl>> rows_;
 };

@@ -13,6 +13,7 @@
 #include "host/SessionSetup.h"
 #include "host/Secrets.h"
 #include "host/StandardPane.h"
+#include "platform/ui/Announce.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlHelpers.h"
 #include "platform/ui/EditText.h"
@@ -214,8 +215,9 @@ void PrintDialog::build() {
     // ticket's choices conflict.
     Control* strip = ui::createControl(root, ControlKind::UserPane, {kDialogSignature, kConflictStrip},
                                        Rect::fromSize(kMargin, kHeaderHeight + paneHeight + 6, paneWidth, kStripHeight - 8));
-    ui::createControl(*strip, ControlKind::StaticText, {kDialogSignature, kConflictText},
-                      Rect::fromSize(0, 0, paneWidth - 88, kStripHeight - 8));
+    // A screen reader reads each new conflict out.
+    ui::setAnnounced(*ui::createControl(*strip, ControlKind::StaticText, {kDialogSignature, kConflictText},
+                                        Rect::fromSize(0, 0, paneWidth - 88, kStripHeight - 8)));
     Control* fix = ui::createControl(*strip, ControlKind::PushButton, {kDialogSignature, kConflictFix},
                                      Rect::fromSize(paneWidth - 80, (kStripHeight - 8 - 26) / 2, 80, 26));
     fix->setTitle(hostText("Fix"));

@@ -453,7 +453,10 @@ OSStatus RunModalWatermarkEditorDialog(const Bundle* bundle, WatermarkData& reco
 
     if (!record.textString[0] && !record.filename[0]) setDefaultValues(record, LocaleWatermarkUnits());
     HIColorSwatchCreate(window, kSwatchBounds, ui::RGBColor{}, kSwatchCommand, &ed->swatch);
-    if (ed->swatch) ed->swatch->setID(ui::ControlID{FourCC("TPDE"), kColorWell});  // for scripts
+    if (ed->swatch) {
+        ed->swatch->setID(ui::ControlID{FourCC("TPDE"), kColorWell});  // for scripts
+        ed->swatch->setTitle(ed->text("Watermark Color"));  // the picker's prompt and the well's name
+    }
     SyncToUI(*ed);
 
     Editor* self = ed.get();

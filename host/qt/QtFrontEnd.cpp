@@ -1,5 +1,6 @@
 #include "host/qt/QtFrontEnd.h"
 
+#include <QAccessible>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -20,6 +21,8 @@
 #include "host/PrintDialog.h"
 #include "host/qt/PersonCard.h"
 #include "host/qt/QtFrontEndImpl.h"
+#include "host/qt/AccessibleNames.h"
+#include "platform/ui/Announce.h"
 #include "platform/addressbook/ContactStore.h"
 #include "platform/core/Bundle.h"
 #include "platform/graphics/TextMetrics.h"
@@ -180,11 +183,18 @@ void QtFrontEnd::orderTabs(ui::Window& window) {
         rowStart = rowEnd;
     }
     for (std::size_t i = 1; i < placed.size(); ++i) QWidget::setTabOrder(placed[i - 1].widget, placed[i].widget);
-    // Labels with a mnemonic lead to their fields.
+    // Labels with a mnemonic lead to their fields. A letter given after the widget was made
+    // (the model does not report properties) shows now.
+    ++refreshing_;
+    for (auto& [control, widget] : widgets_)
+        if (control->window() == &window && ui::mnemonicOffset(*control) && control->kind() != ui::ControlKind::Root)
+            refreshWidget(*const_cast<ui::Control*>(control), widget);
+    --refreshing_;
     for (auto& [control, widget] : widgets_)
         if (auto* label = qobject_cast<QLabel*>(widget); label && control->window() == &window)
             if (auto buddy = ui::mnemonicBuddy(*control))
                 if (ui::Control* field = window.findControl(*buddy)) label->setBuddy(widgetFor(*field));
+    nameWidgets(window, widgets_);
 }
 
 void QtFrontEnd::buildSubtree(ui::Control& control, QWidget* parent) {
@@ -329,7 +339,24 @@ void QtFrontEnd::controlChanged(ui::Control& control, ui::ControlChange what) {
         refreshWidget(control, w);
         --refreshing_;
     }
+    // A label's or a title's new text renames what it names; an announced text that shows
+    // or changes is read out.
+    if (control.window() && (what == ui::ControlChange::Title || what == ui::ControlChange::HelpTag ||
+                             (what == ui::ControlChange::Text && control.kind() == ui::ControlKind::StaticText)))
+        scheduleTabOrder(*control.window());
+    if (what == ui::ControlChange::Text || what == ui::ControlChange::Visible) announceWithin(control);
     if (previousObserver_) previousObserver_->controlChanged(control, what);
+}
+
+void QtFrontEnd::announceWithin(const ui::Control& control) {
+    if (ui::isAnnounced(control) && control.isEffectivelyVisible() && !control.text().empty())
+        if (QWidget* w = widgetFor(control)) {
+            announcements_.push_back(control.text());
+            QAccessibleEvent event(w, QAccessible::Alert);
+            QAccessible::updateAccessibility(&event);
+        }
+    for (const auto& child : control.children())
+        if (child->visible()) announceWithin(*child);
 }
 
 void QtFrontEnd::menuChanged(ui::Menu& menu) {
@@ -422,6 +449,8 @@ int QtFrontEnd::alert(const ui::AlertRequest& r) {
     }
     if (r.defaultButton >= 0 && std::size_t(r.defaultButton) < buttons.size()) box.setDefaultButton(buttons[std::size_t(r.defaultButton)]);
     if (r.cancelButton >= 0 && std::size_t(r.cancelButton) < buttons.size()) box.setEscapeButton(buttons[std::size_t(r.cancelButton)]);
+    // The box reads itself out as an alert when it shows (Qt sends the accessibility event).
+    announcements_.push_back(r.secret ? r.title : r.title + "\n" + r.message);
     box.exec();
     if (owner) owner->activateWindow();
     for (std::size_t i = 0; i < buttons.size(); ++i)

@@ -57,6 +57,9 @@ public:
     void controlChanged(ui::Control& control, ui::ControlChange what) override;
     void menuChanged(ui::Menu& menu) override;
 
+    // The texts read out to a screen reader so far (announced texts as they show or change).
+    const std::vector<std::string>& announcements() const { return announcements_; }
+
     // WidgetHost.
     void userInput(ui::Control& control, const std::function<void()>& input) override;
     bool refreshing() const override { return refreshing_ > 0; }
@@ -70,6 +73,7 @@ private:
     void placeOverOwner(ui::Window& window);
     void orderTabs(ui::Window& window);
     void scheduleTabOrder(ui::Window& window);
+    void announceWithin(const ui::Control& control);
 
     QApplication& app_;
     bool attached_ = false;
@@ -86,6 +90,7 @@ private:
     ui::TimerID nextTimer_ = 1;
     std::vector<std::string> helpFolders_;
     int refreshing_ = 0;
+    std::vector<std::string> announcements_;
 };
 
 }  // namespace ard::host::qt

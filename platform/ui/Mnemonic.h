@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "platform/ui/Control.h"
 
@@ -24,6 +25,29 @@ inline bool setMnemonic(Control& c, char letter, std::optional<ControlID> buddy 
     // A front end that shows the control already underlines the letter once told.
     if (c.kind() == ControlKind::StaticText) c.setText(std::string(text));
     else c.setTitle(std::string(text));
+    return true;
+}
+
+// Gives c the first letter of a word of its title (its text for a static text) that taken
+// does not hold, else any such letter, and adds it to taken: letters are ASCII and case does
+// not count, as Alt and a letter do not tell them apart. For titles known only at run time
+// (a PPD's texts); false when every letter is taken.
+inline bool setUniqueMnemonic(Control& c, std::string& taken, std::optional<ControlID> buddy = std::nullopt) {
+    const std::string& text = c.kind() == ControlKind::StaticText ? c.text() : c.title();
+    auto lower = [](char ch) { return char(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch); };
+    auto free = [&](std::size_t i) {
+        const char ch = lower(text[i]);
+        return ch >= 'a' && ch <= 'z' && taken.find(ch) == std::string::npos;
+    };
+    std::size_t at = std::string::npos;
+    for (std::size_t i = 0; i < text.size() && at == std::string::npos; ++i)
+        if ((i == 0 || text[i - 1] == ' ' || text[i - 1] == '-' || text[i - 1] == '/') && free(i)) at = i;
+    for (std::size_t i = 0; i < text.size() && at == std::string::npos; ++i)
+        if (free(i)) at = i;
+    if (at == std::string::npos) return false;
+    taken += lower(text[at]);
+    c.setProperty(kMnemonicCreator, kMnemonicOffsetTag, at);
+    if (buddy) c.setProperty(kMnemonicCreator, kMnemonicBuddyTag, *buddy);
     return true;
 }
 

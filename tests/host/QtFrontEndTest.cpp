@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <QHeaderView>
 #include <QTreeView>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,12 +47,16 @@
 #include "platform/addressbook/ContactStore.h"
 #include "platform/addressbook/VCard.h"
 #include "platform/core/ScopeGuard.h"
+#include "platform/ui/Announce.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataBrowser.h"
 #include "platform/ui/EditText.h"
+#include "platform/ui/Mnemonic.h"
+#include "platform/ui/UserInput.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Window.h"
+#include "tests/host/WalkingDriver.h"
 #include "tests/support/TempFolder.h"
 
 using namespace ard;
@@ -515,6 +521,31 @@ TEST_F(QtFrontEndTest, ModalLoopsAndAlertsRunNested) {
     EXPECT_EQ(app.alert(r), 1);
 }
 
+// A text marked as announced is read out when it shows or changes, an alert when it opens
+// (a secret one by its title); hidden and unmarked texts are not.
+TEST_F(QtFrontEndTest, AnnouncedTextsAndAlertsAreReadOut) {
+    Control* text = controls[ControlKind::StaticText];
+    ui::setAnnounced(*text);
+    text->setVisible(false);
+    text->setText("Booklet cannot be combined with Mailbox 2.");
+    controls[ControlKind::CheckBox]->setTitle("Unmarked");
+    text->setVisible(true);
+    text->setText("Fixed.");
+    for (bool secret : {false, true}) {
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->buttons().front()->click();
+        });
+        ui::AlertRequest r;
+        r.title = secret ? "Passcode" : "Conflict";
+        r.message = secret ? "1234" : "Print anyway?";
+        r.buttons = {"OK"};
+        r.secret = secret;
+        ui::Application::shared().alert(r);
+    }
+    EXPECT_EQ(frontEnd->announcements(), (std::vector<std::string>{"Booklet cannot be combined with Mailbox 2.", "Fixed.",
+                                                                   "Conflict\nPrint anyway?", "Passcode"}));
+}
+
 // A modal dialog is a window-modal dialog of the window it opened over, and that window
 // takes no clicks, keys or close requests until the dialog closes; Escape is the dialog's
 // Cancel, or closes a dialog that has none.
@@ -765,7 +796,7 @@ TEST_F(PrintDialogWindowTest, AltShortcutsForTheDialogsButtonsAndLabels) {
     };
     for (const LabelCase& c : {LabelCase{host::kCopiesLabel, host::kCopiesField, "C&opies:"},
                                LabelCase{host::kPageSetLabel, host::kPageSetPopup, "Pri&nt:"},
-                               LabelCase{host::kOrientationLabel, host::kOrientationPopup, "&Orientation:"}}) {
+                               LabelCase{host::kOrientationLabel, host::kOrientationPopup, "Ori&entation:"}}) {
         auto* label = qobject_cast<QLabel*>(frontEnd->widgetFor(*control(c.label)));
         ASSERT_TRUE(label) << c.text;
         EXPECT_EQ(label->text(), c.text);
@@ -804,6 +835,9 @@ TEST_F(PrintDialogWindowTest, ConflictStripShowsAndFixes) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text().toStdString(),
               "Envelopes (Paper Type) cannot be combined with 2-Sided Printing: Short-Edge Binding.");
+    // A screen reader hears it.
+    ASSERT_FALSE(frontEnd->announcements().empty());
+    EXPECT_EQ(frontEnd->announcements().back(), text->text().toStdString());
     auto* fix = qobject_cast<QPushButton*>(frontEnd->widgetFor(*control(host::kConflictFix)));
     ASSERT_TRUE(fix && fix->isVisible());
     QTest::mouseClick(fix, Qt::LeftButton);
@@ -813,6 +847,206 @@ TEST_F(PrintDialogWindowTest, ConflictStripShowsAndFixes) {
     const std::string* duplex = session->printSettings()->ppdDict()->getString("Duplex");
     ASSERT_TRUE(duplex);
     EXPECT_EQ(*duplex, "None");
+}
+
+// The PPD's labels in Paper and Printer Options get Alt letters at run time; in every pane
+// no two controls that show share a letter (Alt ignores case), and a label's letter moves
+// the keyboard to its field.
+TEST_F(PrintDialogWindowTest, AltLettersAreUniqueInEveryPaneAndLeadToTheirFields) {
+    QWidget* top = frontEnd->widgetFor(dialog->window());
+    QApplication::setActiveWindow(top);
+    auto letterOf = [](const Control& c) -> char {
+        auto at = ui::mnemonicOffset(c);
+        const std::string& text = c.kind() == ControlKind::StaticText ? c.text() : c.title();
+        return at && *at < text.size() ? char(std::tolower(static_cast<unsigned char>(text[*at]))) : 0;
+    };
+    auto inPane = [&](const Control& c) {
+        for (const Control* p = c.parent(); p; p = p->parent())
+            if (p->id() == ui::ControlID{host::kDialogSignature, host::kPaperPane} ||
+                p->id() == ui::ControlID{host::kDialogSignature, host::kOptionsPane})
+                return true;
+        return false;
+    };
+    auto check = [&](const std::string& where, bool ppdPane) {
+        std::map<char, std::string> owners;
+        std::vector<const Control*> labels;
+        std::function<void(const Control&)> walk = [&](const Control& c) {
+            for (const auto& child : c.children()) {
+                if (!child->isEffectivelyVisible()) continue;
+                if (char letter = letterOf(*child)) {
+                    auto [it, fresh] = owners.emplace(letter, child->id().str());
+                    EXPECT_TRUE(fresh) << where << ": '" << letter << "' for " << child->id().str() << " and " << it->second;
+                    if (ui::mnemonicBuddy(*child)) labels.push_back(child.get());
+                } else if (ppdPane && child->id().signature == host::kDialogSignature && inPane(*child) &&
+                           (child->kind() == ControlKind::CheckBox ||
+                            (child->kind() == ControlKind::StaticText && !child->text().empty()))) {
+                    ADD_FAILURE() << where << ": no letter for " << child->id().str() << " \"" << child->text() << child->title() << "\"";
+                }
+                walk(*child);
+            }
+        };
+        walk(dialog->window().root());
+        if (!ppdPane) return;
+        // A few labels of each pane are enough to show the letters lead where they should.
+        if (labels.size() > 3) labels.resize(3);
+        for (const Control* label : labels) {
+            const Control* field = dialog->window().findControl(*ui::mnemonicBuddy(*label));
+            ASSERT_TRUE(field) << where;
+            if (!field->isEffectivelyEnabled()) continue;
+            // A pop-up that the letter reaches opens its menu: closed again here.
+            bool opened = false;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    opened = true;
+                    popup->close();
+                }
+            });
+            closer.start(10);
+            QTest::keyClick(top, letterOf(*label), Qt::AltModifier);
+            QTest::qWait(field->kind() == ControlKind::PopupButton ? 250 : 20);
+            closer.stop();
+            EXPECT_EQ(QApplication::focusWidget(), frontEnd->widgetFor(*field)) << where << ": " << label->text();
+            if (field->kind() == ControlKind::PopupButton) EXPECT_TRUE(opened) << where << ": " << label->text();
+        }
+    };
+    std::string error;
+    for (const auto& title : dialog->paneTitles()) {
+        ASSERT_TRUE(dialog->choosePane(title, error)) << error;
+        qtApp().processEvents();
+        const bool options = title == "Printer Options";
+        if (!options) check(title, title == "Paper");
+        for (int group = 1; options && group <= control(host::kOptionGroupPopup)->maximum(); ++group) {
+            control(host::kOptionGroupPopup)->setValue(group);
+            ui::sendControlHit(*control(host::kOptionGroupPopup));
+            qtApp().processEvents();
+            check(title + " / " + control(host::kOptionGroupPopup)->menu()->item(group)->title, true);
+        }
+    }
+}
+
+namespace {
+
+// Where an interactive widget of window w has no accessible name, or is outside the Tab
+// chain (found by walking the accessible tree from the window).
+void collectInaccessible(host::qt::QtFrontEnd& frontEnd, ui::Window& w, const std::string& where,
+                         std::set<std::string>& faults) {
+    QWidget* top = frontEnd.widgetFor(w);
+    if (!top) return;
+    std::map<QWidget*, Control*> controlOf;
+    std::function<void(Control&)> index = [&](Control& c) {
+        for (const auto& child : c.children()) {
+            if (QWidget* widget = frontEnd.widgetFor(*child)) controlOf[widget] = child.get();
+            index(*child);
+        }
+    };
+    index(w.root());
+    std::set<QWidget*> chain;
+    QWidget* x = top;
+    do {
+        chain.insert(x);
+        x = x->nextInFocusChain();
+    } while (x && x != top && chain.size() < 5000);
+    auto focusTarget = [](QWidget* widget) -> QWidget* {
+        if (widget->focusPolicy() & Qt::TabFocus) return widget;
+        for (QWidget* d : widget->findChildren<QWidget*>())
+            if (d->focusPolicy() & Qt::TabFocus) return d;
+        return nullptr;
+    };
+    auto interactive = [](ControlKind k) {
+        switch (k) {
+        case ControlKind::PushButton: case ControlKind::BevelButton: case ControlKind::PopupButton:
+        case ControlKind::CheckBox: case ControlKind::RadioButton: case ControlKind::EditText:
+        case ControlKind::ComboBox: case ControlKind::Slider: case ControlKind::DataBrowser:
+        case ControlKind::TabControl: case ControlKind::ColorWell: case ControlKind::TimeField:
+        case ControlKind::SearchField: case ControlKind::LittleArrows: return true;
+        default: return false;
+        }
+    };
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* iface) {
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* child = iface->child(i);
+            if (!child) continue;
+            auto* widget = qobject_cast<QWidget*>(child->object());
+            if (widget && controlOf.count(widget)) {
+                Control* c = controlOf[widget];
+                if (interactive(c->kind()) && c->isEffectivelyVisible() && c->isEffectivelyEnabled() && widget->isVisibleTo(top)) {
+                    const std::string id = where + ": " + c->id().str() + " (" + c->kindName() + ")";
+                    if (child->text(QAccessible::Name).trimmed().isEmpty()) faults.insert(id + " has no accessible name");
+                    if (c->kind() == ControlKind::LittleArrows) {
+                        // Stepped from the keyboard in their field; their buttons are named.
+                        for (auto* b : widget->findChildren<QToolButton*>())
+                            if (b->accessibleName().trimmed().isEmpty()) faults.insert(id + " has an unnamed button");
+                    } else if (QWidget* target = focusTarget(widget); !target || !chain.count(target)) {
+                        faults.insert(id + " is outside the Tab chain");
+                    }
+                }
+            }
+            walk(child);
+        }
+    };
+    if (QAccessibleInterface* root = QAccessible::queryAccessibleInterface(top)) walk(root);
+}
+
+}  // namespace
+
+// Every interactive widget of every pane, every Trellan panel and every dialog they open
+// has an accessible name (its label, title or help tag) and is reached with Tab.
+TEST_F(PrintDialogWindowTest, EveryInteractiveWidgetIsNamedAndInTheTabChain) {
+    auto& app = ui::Application::shared();
+    std::set<std::string> faults;
+    auto look = [&](ui::Window& w, const std::string& where) {
+        qtApp().processEvents();
+        collectInaccessible(*frontEnd, w, where, faults);
+    };
+    test::WalkingDriver walker;
+    walker.measure = look;
+    ui::Window& window = dialog->window();
+    std::string error;
+    for (const auto& title : dialog->paneTitles()) {
+        ASSERT_TRUE(dialog->choosePane(title, error)) << error;
+        look(window, title);
+        ui::Control* selector = window.findControlPreferVisible({FourCC("Tshl"), 16});
+        if (title != extensions[0]->title() || !selector || !selector->menu()) continue;
+        ui::Control* pane = window.findControl({host::kDialogSignature, host::kExtensionPaneBase + 1});
+        for (int panel = 1; panel <= selector->menu()->count(); ++panel) {
+            ui::chooseMenuItem(*selector, panel);
+            const std::string where = title + " / " + selector->menu()->item(panel)->title;
+            look(window, where);
+            // The dialogs the panel opens, each looked at while it runs.
+            app.setDriver(&walker);
+            selector->setEnabled(false);
+            walker.pressButtons(window, *pane, [&] {}, true);
+            selector->setEnabled(true);
+            app.setDriver(frontEnd.get());
+            look(window, where);
+        }
+    }
+    EXPECT_GE(walker.reached.size(), 10u);
+    for (const auto& f : faults) ADD_FAILURE() << f;
+}
+
+// A pop-up opens with Space, its current item marked; the arrow keys move through it.
+TEST_F(PrintDialogWindowTest, PopupsOpenWithSpaceAndMoveWithTheArrows) {
+    control(host::kOrientationPopup)->setValue(2);
+    auto* button = qobject_cast<QPushButton*>(frontEnd->widgetFor(*control(host::kOrientationPopup)));
+    ASSERT_TRUE(button);
+    QApplication::setActiveWindow(frontEnd->widgetFor(dialog->window()));
+    button->setFocus();
+    std::string current, next;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        if (menu->activeAction()) current = menu->activeAction()->text().toStdString();
+        QTest::keyClick(menu, Qt::Key_Down);
+        if (menu->activeAction()) next = menu->activeAction()->text().toStdString();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::qWait(100);
+    EXPECT_EQ(current, "Landscape");
+    EXPECT_EQ(next, "Reverse Portrait");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 int main(int argc, char** argv) {
