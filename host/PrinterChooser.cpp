@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "host/HostText.h"
 #include "host/SessionSetup.h"
@@ -49,39 +53,67 @@ std::string Destination::title() const {
     return t;
 }
 
-DestinationList enumerateCupsDestinations(std::chrono::milliseconds timeout) {
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    DestinationList out;
-    // A server that does not answer would hold the enumeration for as long as the
-    // system's connection timeout: it gets the timeout to accept a connection first.
-    const std::string server = cupsServer();
-    CHandle<http_t, httpClose> probe(httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+namespace {
+
+// An enumeration on a thread of its own, which the dialog leaves behind when the server
+// does not answer in time.
+struct Enumeration {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false, unreachable = false;
+    std::vector<Destination> found;
+};
+
+void enumerate(const std::shared_ptr<Enumeration>& e, const std::string& server, int port,
+               std::chrono::milliseconds timeout) {
+    // libcups keeps the server per thread.
+    cupsSetServer(server.front() == '/' ? server.c_str() : (server + ":" + std::to_string(port)).c_str());
+    Collected found;
+    bool unreachable = false;
+    // A server that refuses or does not accept is known at once.
+    CHandle<http_t, httpClose> probe(httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                                   int(timeout.count()), nullptr));
     if (!probe) {
+        unreachable = true;
+    } else {
+        probe.reset();
+        int cancel = 0;
+        unreachable = !cupsEnumDests(CUPS_DEST_FLAGS_NONE, int(timeout.count()), &cancel, 0, 0, collect, &found) &&
+                      found.list.empty() && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+        // The enumeration does not say which destination is the default: the person's
+        // (lpoptions) or the server's.
+        if (cups_dest_t* def = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {
+            for (auto& d : found.list)
+                d.isDefault = d.queue == (def->name ? def->name : "") && d.instance == (def->instance ? def->instance : "");
+            cupsFreeDests(1, def);
+        }
+        std::stable_sort(found.list.begin(), found.list.end(), [](const Destination& a, const Destination& b) {
+            if (a.isDefault != b.isDefault) return a.isDefault;
+            return a.name() < b.name();
+        });
+    }
+    std::lock_guard lock(e->mutex);
+    e->found = std::move(found.list);
+    e->unreachable = unreachable;
+    e->done = true;
+    e->finished.notify_all();
+}
+
+}  // namespace
+
+DestinationList enumerateCupsDestinations(std::chrono::milliseconds timeout) {
+    const std::string server = cupsServer();
+    // A server that accepts connections and never answers holds libcups for as long as
+    // its own timeouts: the dialog waits timeout and goes on without it.
+    auto e = std::make_shared<Enumeration>();
+    std::thread(enumerate, e, server, ippPort(), timeout).detach();
+    DestinationList out;
+    std::unique_lock lock(e->mutex);
+    if (!e->finished.wait_for(lock, timeout, [&] { return e->done; }) || e->unreachable) {
         out.problem = hostFormat("The CUPS server at %@ is unreachable.", server);
         return out;
     }
-    probe.reset();
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(timeout - (Clock::now() - start));
-    Collected found;
-    int cancel = 0;
-    if (!cupsEnumDests(CUPS_DEST_FLAGS_NONE, int(std::max<std::int64_t>(left.count(), 1)), &cancel, 0, 0, collect,
-                       &found) &&
-        found.list.empty() && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-        out.problem = hostFormat("The CUPS server at %@ is unreachable.", server);
-    // The enumeration does not say which destination is the default: the person's
-    // (lpoptions) or the server's.
-    if (cups_dest_t* def = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {
-        for (auto& d : found.list)
-            d.isDefault = d.queue == (def->name ? def->name : "") && d.instance == (def->instance ? def->instance : "");
-        cupsFreeDests(1, def);
-    }
-    std::stable_sort(found.list.begin(), found.list.end(), [](const Destination& a, const Destination& b) {
-        if (a.isDefault != b.isDefault) return a.isDefault;
-        return a.name() < b.name();
-    });
-    out.destinations = std::move(found.list);
+    out.destinations = std::move(e->found);
     return out;
 }
 

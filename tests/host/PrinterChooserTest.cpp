@@ -1,8 +1,12 @@
 // The printer pop-up when things fail: a CUPS server that does not answer gives nothing and
 // the reason, instead of a dialog that waits for the system's connection timeout; a printer
 // that cannot be readied leaves the dialog as it was.
+#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "host/PrintDialog.h"
 #include "host/PrinterChooser.h"
@@ -27,6 +31,22 @@ TEST(PrinterChooser, AServerThatDoesNotAnswerIsNamedUnreachable) {
         EXPECT_TRUE(list.destinations.empty()) << c.server;
         EXPECT_EQ(list.problem, "The CUPS server at " + std::string(c.named) + " is unreachable.") << c.server;
     }
+    // A server that takes the connection and never answers: libcups would wait for its own
+    // timeouts (minutes); the list gives up after the timeout.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    cupsSetServer(("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str());
+    DestinationList list = enumerateCupsDestinations(std::chrono::milliseconds(300));
+    EXPECT_TRUE(list.destinations.empty());
+    EXPECT_EQ(list.problem, "The CUPS server at 127.0.0.1 is unreachable.");
+    ::close(silent);
     cupsSetServer(nullptr);
 }
 
