@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "common/ppd/PPDEncoding.h"
+#include "platform/core/Transcode.h"
 #include "platform/print/PPDFile.h"
 
 // The PPD interface is the one libcups offers for reading PPD files; its deprecation
@@ -68,6 +70,14 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
     auto localized = [&](const char* keyword, const char* spec) {
         return translates ? ppdLocalizeAttr(file, keyword, spec) : ppdFindAttr(file, keyword, spec);
     };
+    // libcups hands the option, choice and group texts over in UTF-8, but an attribute's
+    // text (a translation) in the encoding the PPD declares.
+    const char* encoding = PPDEncodingForLanguageEncoding(PPDDeclaredLanguageEncoding(file));
+    auto translation = [&](ppd_attr_t* t, const char* text, const char* keyword) -> std::string {
+        if (t && t->text[0])
+            if (auto utf8 = transcode(t->text, encoding, "UTF-8")) return *utf8;
+        return *text ? text : keyword;
+    };
 
     ppdMarkDefaults(file);
     if (ppd_size_t* size = ppdPageSize(file, nullptr)) {
@@ -78,24 +88,23 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
     }
     for (int g = 0; g < file->num_groups; ++g) {
         const ppd_group_t& group = file->groups[g];
+        const std::string groupText = translation(localized("Translation", group.name), group.text, group.name);
         for (int o = 0; o < group.num_options; ++o) {
             const ppd_option_t& option = group.options[o];
             // The texts in the person's language where the PPD translates them, read without
             // changing the shared parse.
-            ppd_attr_t* translated = localized("Translation", option.keyword);
             PpdOptionText text;
             text.keyword = option.keyword;
-            text.text = translated && translated->text[0] ? translated->text : *option.text ? option.text : option.keyword;
+            text.text = translation(localized("Translation", option.keyword), option.text, option.keyword);
             text.defaultChoice = option.defchoice;
             text.kind = option.ui == PPD_UI_BOOLEAN    ? PpdOptionText::Kind::Boolean
                         : option.ui == PPD_UI_PICKMANY ? PpdOptionText::Kind::PickMany
                                                        : PpdOptionText::Kind::PickOne;
             text.group = group.name;
-            text.groupText = *group.text ? group.text : group.name;
+            text.groupText = groupText;
             for (int c = 0; c < option.num_choices; ++c) {
                 const ppd_choice_t& choice = option.choices[c];
-                ppd_attr_t* t = localized(option.keyword, choice.choice);
-                text.choices.push_back({choice.choice, t && t->text[0] ? t->text : *choice.text ? choice.text : choice.choice});
+                text.choices.push_back({choice.choice, translation(localized(option.keyword, choice.choice), choice.text, choice.choice)});
             }
             d.options.push_back(std::move(text));
         }

@@ -228,8 +228,13 @@ def constraints():
     return lines
 
 
+# The trays in German, for every option that names them.
+TRAYS_DE = {"Auto": "Automatisch wählen", "Tray1": "Fach 1", "Tray2": "Fach 2", "Tray3": "Fach 3", "Tray4": "Fach 4",
+            "Tray5": "Fach 5 (Großraum)", "Tray6": "Fach 6 (Großraum)", "Bypass": "Stapeleinzug"}
 GERMAN = {
-    "groups": {"General": "Allgemein", "Finishing": "Endverarbeitung", "InstallableOptions": "Installierte Optionen"},
+    "groups": {"General": "Allgemein", "Finishing": "Endverarbeitung", "InstallableOptions": "Installierte Optionen",
+               "ImageQuality": "Bildqualität", "SpecialPages": "Deckblätter und Trennblätter",
+               "JobHandling": "Auftragsverarbeitung"},
     "options": {
         "Duplex": ("Beidseitiger Druck", {"None": "Aus", "DuplexNoTumble": "Bindung an der langen Kante",
                                           "DuplexTumble": "Bindung an der kurzen Kante"}),
@@ -243,8 +248,46 @@ GERMAN = {
                               "BiFoldStaple": "Falzen und Heften"}),
         "MediaType": ("Papiersorte", {"Standard": "Normalpapier", "Transparency": "Folie",
                                       "CardStock": "Karton", "Envelopes": "Umschläge"}),
-        "OutputBin": ("Ausgabefach", {"Top": "Oberes Fach", "Booklet": "Broschürenfach"}),
-        "TRFinisher": ("Finisher", {"None": "Nicht installiert", "SBClassBooklet": "Finisher mit Broschürenmodul"}),
+        "OutputBin": ("Ausgabefach", {"Top": "Oberes Fach", "Booklet": "Broschürenfach", "Auto": "Automatisch wählen",
+                                      "Side": "Seitenfach", "Stacker": "Staplerfach", "Finisher": "Finisher-Fach",
+                                      "MailboxTray": "Postfach"}),
+        "TRFinisher": ("Finisher", {"None": "Nicht installiert", "SBClassBooklet": "Finisher mit Broschürenmodul",
+                                    "OCT": "Versatzablage", "AClass": "Office-Finisher", "SBClass": "Professional-Finisher"}),
+        "PageSize": ("Papierformat", {}),
+        "InputSlot": ("Papierzufuhr", TRAYS_DE),
+        "MediaColor": ("Papierfarbe", {"PrinterDefaultColor": "Druckerstandard", "White": "Weiß", "Blue": "Blau",
+                                       "Buff": "Chamois", "Clear": "Transparent", "Gray": "Grau", "Green": "Grün",
+                                       "Ivory": "Elfenbein", "Orange": "Orange", "Pink": "Rosa", "Red": "Rot",
+                                       "Yellow": "Gelb", "Goldenrod": "Goldgelb", "Other": "Andere",
+                                       "Unspecified": "Nicht angegeben"}),
+        "Resolution": ("Auflösung", {}),
+        "TRColorMode": ("Farbmodus", {"Color": "Farbe", "Grayscale": "Schwarzweiß"}),
+        "Jog": ("Versetzte Ablage", {"None": "Aus", "EndOfSet": "Jeden Satz versetzen"}),
+        "TROutputOption": ("Schriftseite nach unten", {"True": "Ein", "False": "Aus"}),
+        "TROutputMode": ("Druckqualität", {"TonerSaver": "Entwurf", "Standard": "Standard", "Enhanced": "Verbessert",
+                                           "HighSpeed": "Hohe Geschwindigkeit", "HighQuality": "Hohe Qualität",
+                                           "HighResolution": "Hohe Auflösung"}),
+        "TRImageQuality": ("Heller / Dunkler", dict([("Normal", "Normal")] +
+                                                    [("Lighten%d" % n, "Heller %d" % n) for n in range(1, 6)] +
+                                                    [("Darken%d" % n, "Dunkler %d" % n) for n in range(1, 6)])),
+        "TREconomode": ("Tonersparmodus", {"None": "Aus", "Draft": "Ein"}),
+        "TRVGrayline": ("Graue Linien", {"PrinterDefault": "Druckerstandard", "Automatic": "Automatisch",
+                                         "PureBlack": "Reines Schwarz", "Composite": "Zusammengesetztes Schwarz"}),
+        "TRRGBColorSpace": ("RGB-Farbe", {"AppleRGB": "Bildschirm-RGB", "AdobeRGB": "RGB mit großem Farbraum"}),
+        "TRCMYKColorSpace": ("CMYK-Simulation", {"EuroScale": "Euroskala", "Commercial": "Akzidenzdruck"}),
+        "TRColorCorrection": ("Farbkorrektur", {"Auto": "Automatisch", "sRGB": "Lebhaft (sRGB)",
+                                                "BlackWhite": "Schwarzweiß", "PressMatch": "Druckmaschinenabgleich",
+                                                "None": "Keine", "Standard": "Standard"}),
+        "TRFeedEdge": ("Einzugskante (Stapeleinzug)", {"LongEdge": "Lange Kante", "ShortEdge": "Kurze Kante"}),
+        "TRFrontCoverSheet": ("Zufuhr vorderes Deckblatt", {**TRAYS_DE, "None": "Keine"}),
+        "TRBackCoverSheet": ("Zufuhr hinteres Deckblatt", {**TRAYS_DE, "None": "Keine"}),
+        "TRSlipSheetPrint": ("Trennblätter für Folien", {"None": "Aus", "Blank": "Leer", "Printed": "Bedruckt"}),
+        "TRSlipSheetSource": ("Zufuhr Trennblätter", TRAYS_DE),
+        "TRSlipSheetType": ("Sorte Trennblätter", {"Standard": "Normalpapier", "Recycled": "Recyclingpapier",
+                                                  "Bond": "Bankpostpapier", "CardStock": "Karton"}),
+        "TRHolePunchUnit": ("Locheinheit", {"None": "Nicht installiert", "HolePunch23": "2/3-fach-Lochung",
+                                            "HolePunch24": "2/4-fach-Lochung", "HolePunch4": "4-fach-Lochung"}),
+        "TRFax": ("Faxkarte", {"True": "Installiert", "False": "Nicht installiert"}),
     },
 }
 JAPANESE = {
