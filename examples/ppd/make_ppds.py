@@ -234,7 +234,7 @@ TRAYS_DE = {"Auto": "Automatisch wählen", "Tray1": "Fach 1", "Tray2": "Fach 2",
 GERMAN = {
     "groups": {"General": "Allgemein", "Finishing": "Endverarbeitung", "InstallableOptions": "Installierte Optionen",
                "ImageQuality": "Bildqualität", "SpecialPages": "Deckblätter und Trennblätter",
-               "JobHandling": "Auftragsverarbeitung"},
+               "JobHandling": "Auftragsverarbeitung", "JCL": "Druckersteuerung"},
     "options": {
         "Duplex": ("Beidseitiger Druck", {"None": "Aus", "DuplexNoTumble": "Bindung an der langen Kante",
                                           "DuplexTumble": "Bindung an der kurzen Kante"}),
@@ -288,6 +288,9 @@ GERMAN = {
         "TRHolePunchUnit": ("Locheinheit", {"None": "Nicht installiert", "HolePunch23": "2/3-fach-Lochung",
                                             "HolePunch24": "2/4-fach-Lochung", "HolePunch4": "4-fach-Lochung"}),
         "TRFax": ("Faxkarte", {"True": "Installiert", "False": "Nicht installiert"}),
+        "JCLTrueGrayGraphics": ("Echtes Grau für Grafiken", {"True": "Ein", "False": "Aus"}),
+        "JCLTrueGrayImages": ("Echtes Grau für Bilder", {"True": "Ein", "False": "Aus"}),
+        "JCLBanner": ("Bannerseite", {"True": "Ein", "False": "Aus"}),
     },
 }
 JAPANESE = {
