@@ -417,6 +417,7 @@ OSStatus QtFrontEnd::runModal(ui::Window& window) {
     // The widget leaves its owner, so that the owner's widgets going never take it along.
     if (w) {
         bool visible = w->isVisible();
+        w->hide();  // a window's modality changes only while it is hidden
         w->setWindowModality(Qt::NonModal);
         w->setParent(nullptr, Qt::Window);
         if (visible) w->show();

@@ -121,7 +121,11 @@ TEST(QtPreviewAndPresets, ThePreviewIsPaintedAndThePresetsMenuOpensFromItsButton
         auto* collate = qobject_cast<QCheckBox*>(frontEnd.widgetFor(*control(host::kCollateBox)));
         ASSERT_TRUE(collate);
         const int before = control(host::kCollateBox)->value();
-        QTest::mouseClick(collate, Qt::LeftButton, {}, QPoint(8, collate->height() / 2));
+        // Through the window system, as a person's click comes (a window Qt still counts
+        // as blocked by the closed dialog drops it there).
+        QWidget* top = collate->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, collate->mapTo(top, QPoint(8, collate->height() / 2)));
+        app->processEvents();
         EXPECT_NE(control(host::kCollateBox)->value(), before) << "the dialog takes clicks after the preset window";
         dialog.cancel();
         dialog.finish();
