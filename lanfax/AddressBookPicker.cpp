@@ -3,7 +3,10 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "common/dialogs/ModalDialog.h"
 #include "lanfax/LANFaxSetup.h"
@@ -52,6 +55,9 @@ struct _PickerContext {
     std::vector<std::string> groupNames;  // rows of the group list, in order
     std::vector<FaxRecipient*> shown;     // rows of the person list, in order
     std::string allName;
+    // The searched fields of each candidate (last name, first name, fax number and its
+    // label), case folded once when the picker opens rather than at every keystroke.
+    std::unordered_map<const FaxRecipient*, std::array<std::optional<std::u16string>, 4>> searchKeys;
 
     ui::DataBrowser* groups() const {
         return dynamic_cast<ui::DataBrowser*>(window->findControl(ui::ControlID{FourCC("TPDE"), kGroups}));
@@ -83,17 +89,23 @@ bool PersonSortsBefore(const FaxRecipient& a, const FaxRecipient& b, FourCC prop
 void UpdatePersonBrowser(_PickerContext& ctx) {
     ui::DataBrowser* persons = ctx.persons();
     if (!persons) return;
-    persons->removeItems({});
     ctx.shown.clear();
     const auto selected = ctx.selectedGroups();
     if (selected.size() == 1) {
         const std::string search = ctx.search() ? ctx.search()->text() : std::string();
-        for (const auto& c : ctx.candidates[selected.front()])
-            if (CandidateMatchesSearch(*c, search)) ctx.shown.push_back(c.get());
+        const std::u16string needle = folded(search);
+        for (const auto& c : ctx.candidates[selected.front()]) {
+            bool match = search.empty();
+            if (!match)
+                if (auto keys = ctx.searchKeys.find(c.get()); keys != ctx.searchKeys.end())
+                    for (const auto& key : keys->second) match = match || (key && key->compare(0, needle.size(), needle) == 0);
+            if (match) ctx.shown.push_back(c.get());
+        }
     }
     std::vector<ui::DataBrowserItemID> rows;
+    rows.reserve(ctx.shown.size());
     for (std::size_t i = 0; i < ctx.shown.size(); ++i) rows.push_back(ui::DataBrowserItemID(i + 1));
-    persons->addItems(rows);
+    persons->setItems(rows);
 }
 
 // The candidates the Add command takes: those selected in the person list when one group
@@ -154,6 +166,7 @@ PickerCandidates InitializeFaxABPicker(const Bundle* bundle, ab::AddressBook& bo
     PickerCandidates out;
     const std::string all = FaxText(bundle, "All");
     out[all];
+    const auto groupsOf = book.groupNamesByPerson();
     for (const auto& person : book.personsWithPhone()) {
         const ab::ABMultiValue* phones = person->multiValue(ab::kABPhoneProperty);
         if (!phones) continue;
@@ -164,7 +177,7 @@ PickerCandidates InitializeFaxABPicker(const Bundle* bundle, ab::AddressBook& bo
         const ab::ABMultiValue* emails = person->multiValue(ab::kABEmailProperty);
         const ab::ABMultiValue::Entry* email = emails ? emails->primary() : nullptr;
         const ab::ABMultiValue::Entry* primaryPhone = phones->primary();
-        auto groups = book.parentGroups(person);
+        const auto found = groupsOf.find(person->uniqueId());
         for (const auto& number : phones->entries) {
             FaxRecipientRef c = MakeFaxRecipient(first, last, field(&number.value));
             c->setFaxNumberLabel(field(&number.label) ? std::make_shared<const std::string>(book.localizedLabel(number.label))
@@ -176,9 +189,9 @@ PickerCandidates InitializeFaxABPicker(const Bundle* bundle, ab::AddressBook& bo
             c->setUID(std::make_shared<const std::string>(person->uniqueId()));
             out[all].push_back(c);
             // "All" stands apart from a group of the same name.
-            for (const auto& g : groups)
-                if (const std::string* name = g->stringValue(ab::kABGroupNameProperty); name && *name != all)
-                    out[*name].push_back(c);
+            if (found != groupsOf.end())
+                for (const auto& name : found->second)
+                    if (name != all) out[name].push_back(c);
         }
     }
     return out;
@@ -201,6 +214,19 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
     ctx.allName = FaxText(bundle, "All");
     if (book) ctx.candidates = InitializeFaxABPicker(bundle, *book);
     else ctx.candidates[ctx.allName];
+    // Every group's candidates in the person list's first order (by name), so that a
+    // filled list is mostly in order already.
+    for (auto& [name, members] : ctx.candidates) {
+        std::stable_sort(members.begin(), members.end(),
+                         [](const FaxRecipientRef& a, const FaxRecipientRef& b) { return PersonSortsBefore(*a, *b, kColName); });
+        for (const auto& c : members) {
+            auto& keys = ctx.searchKeys[c.get()];
+            if (keys[0] || keys[1] || keys[2] || keys[3]) continue;
+            const FaxField fields[] = {c->lastName(), c->firstName(), c->faxNumber(), c->faxNumberLabel()};
+            for (std::size_t i = 0; i < 4; ++i)
+                if (fields[i]) keys[i] = folded(*fields[i]);
+        }
+    }
     ctx.window->setTitle(FaxText(bundle, "Add From Address Book Title"));
     if (auto* c = ctx.window->findControl(ui::ControlID{FourCC("TPDE"), kAdd})) c->setTitle(FaxText(bundle, "Add Command"));
     if (auto* c = ctx.window->findControl(ui::ControlID{FourCC("TPDE"), kCancel}))

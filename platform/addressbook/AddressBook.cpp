@@ -43,6 +43,14 @@ const ABMultiValue* ABRecord::multiValue(std::string_view property) const {
     return it == values_.end() ? nullptr : std::get_if<ABMultiValue>(&it->second);
 }
 
+std::map<std::string, std::vector<std::string>> AddressBook::groupNamesByPerson() {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& person : personsWithPhone())
+        for (const auto& group : parentGroups(person))
+            if (const std::string* name = group->stringValue(kABGroupNameProperty)) out[person->uniqueId()].push_back(*name);
+    return out;
+}
+
 ABRecordRef ABPersonCreate() { return std::make_shared<ABRecord>(ABRecordKind::Person); }
 ABRecordRef ABGroupCreate() { return std::make_shared<ABRecord>(ABRecordKind::Group); }
 

@@ -110,6 +110,10 @@ public:
     virtual std::vector<ABRecordRef> personsWithPhone() { return {}; }
     // The groups person belongs to.
     virtual std::vector<ABRecordRef> parentGroups(const ABRecordRef& person) { return {}; }
+    // The names of the groups of every person with a phone number, by the person's unique
+    // identifier, in one pass (asking parentGroups person by person reads every group once
+    // per person). By default through personsWithPhone and parentGroups.
+    virtual std::map<std::string, std::vector<std::string>> groupNamesByPerson();
     // The user's own card, or none.
     virtual ABRecordRef me() { return nullptr; }
     // A multi-value label as the user reads it ("work fax").

@@ -265,6 +265,7 @@ std::unique_ptr<ContactStore> ContactStore::open(const std::string& path, std::s
 }
 
 ContactStore::~ContactStore() {
+    sqlite3_finalize(hasPersonQuery_);
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -499,12 +500,28 @@ bool ContactStore::addProperty(const std::string& name, const std::string& type)
     return true;
 }
 
+bool ContactStore::hasPerson(std::string_view uid) const {
+    if (removedPersons_.count(uid)) return false;
+    if (pendingPersons_.count(uid)) return true;
+    if (!db_) return false;
+    // Asked once per card of an import: prepared once.
+    if (!hasPersonQuery_ &&
+        sqlite3_prepare_v3(db_, "SELECT 1 FROM person WHERE uid = ?1", -1, SQLITE_PREPARE_PERSISTENT, &hasPersonQuery_,
+                           nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(hasPersonQuery_, 1, uid.data(), static_cast<int>(uid.size()), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(hasPersonQuery_) == SQLITE_ROW;
+    sqlite3_reset(hasPersonQuery_);
+    sqlite3_clear_bindings(hasPersonQuery_);
+    return found;
+}
+
 bool ContactStore::addPerson(Person& p) {
     if (readOnly_) return false;
     if (p.uid.empty()) {
         do p.uid = newUniqueId();
-        while (person(p.uid));
-    } else if (person(p.uid)) {
+        while (hasPerson(p.uid));
+    } else if (hasPerson(p.uid)) {
         return false;
     }
     removedPersons_.erase(p.uid);
@@ -514,13 +531,13 @@ bool ContactStore::addPerson(Person& p) {
 }
 
 bool ContactStore::updatePerson(const Person& p) {
-    if (readOnly_ || !person(p.uid)) return false;
+    if (readOnly_ || !hasPerson(p.uid)) return false;
     pendingPersons_[p.uid] = p;
     return true;
 }
 
 bool ContactStore::removePerson(std::string_view uid) {
-    if (readOnly_ || !person(uid)) return false;
+    if (readOnly_ || !hasPerson(uid)) return false;
     std::string key(uid);
     pendingPersons_.erase(key);
     pendingPersonOrder_.erase(std::remove(pendingPersonOrder_.begin(), pendingPersonOrder_.end(), key),
@@ -549,7 +566,7 @@ bool ContactStore::updateGroup(const Group& g) {
 }
 
 bool ContactStore::setMe(std::string_view uid) {
-    if (readOnly_ || !person(uid)) return false;
+    if (readOnly_ || !hasPerson(uid)) return false;
     pendingMe_ = std::string(uid);
     return true;
 }
@@ -600,8 +617,9 @@ bool ContactStore::writePending(std::string* error) {
     Statement addLine(db_, "INSERT INTO vcard_line(person, position, line) VALUES (?1, ?2, ?3)");
     // Stored persons first (rowid order is the order added), then the new ones in order.
     std::vector<std::string> order = pendingPersonOrder_;
+    const std::set<std::string_view> added(pendingPersonOrder_.begin(), pendingPersonOrder_.end());
     for (const auto& [uid, p] : pendingPersons_)
-        if (std::find(order.begin(), order.end(), uid) == order.end()) order.push_back(uid);
+        if (!added.count(uid)) order.push_back(uid);
     for (const auto& uid : order) {
         const Person& p = pendingPersons_.at(uid);
         upsert.reset();

@@ -19,6 +19,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ard::addressbook {
 
@@ -107,6 +108,7 @@ public:
 
     // Reading.
     std::optional<Person> person(std::string_view uid) const;
+    bool hasPerson(std::string_view uid) const;  // person(uid) without reading the person
     std::vector<Person> persons() const;           // every person, in the order added
     std::vector<Person> personsWithPhone() const;  // those with at least one phone number
     std::vector<Group> groups() const;             // in the order added
@@ -141,6 +143,7 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    mutable sqlite3_stmt* hasPersonQuery_ = nullptr;
     bool readOnly_ = false;
 
     std::map<std::string, Person, std::less<>> pendingPersons_;

@@ -168,6 +168,13 @@ public:
         return out;
     }
 
+    std::map<std::string, std::vector<std::string>> groupNamesByPerson() override {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const auto& g : store_.groups())
+            for (const auto& uid : g.members) out[uid].push_back(g.name);
+        return out;
+    }
+
     ABRecordRef me() override {
         auto uid = store_.meUid();
         return uid ? recordForUniqueId(*uid) : nullptr;

@@ -398,9 +398,12 @@ bool importVCards(ContactStore& store, std::string_view text, ImportReport& repo
     std::vector<Group> groups = store.groups();
     std::map<std::string, std::size_t> groupByName, groupByUid;
     std::set<std::size_t> changedGroups;
+    // Each group's members also as a set, so that adding thousands stays linear.
+    std::vector<std::set<std::string>> memberSets;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         groupByName.emplace(groups[g].name, g);
         groupByUid.emplace(groups[g].uid, g);
+        memberSets.emplace_back(groups[g].members.begin(), groups[g].members.end());
     }
     auto groupNamed = [&](const std::string& uid, const std::string& name) -> std::size_t {
         if (!uid.empty())
@@ -408,13 +411,13 @@ bool importVCards(ContactStore& store, std::string_view text, ImportReport& repo
         if (auto it = groupByName.find(name); it != groupByName.end()) return it->second;
         Group g{uid, name, {}};
         groups.push_back(g);
+        memberSets.emplace_back();
         groupByName.emplace(name, groups.size() - 1);
         if (!uid.empty()) groupByUid.emplace(uid, groups.size() - 1);
         return groups.size() - 1;
     };
     auto addMember = [&](std::size_t g, const std::string& uid) {
-        auto& m = groups[g].members;
-        if (std::find(m.begin(), m.end(), uid) == m.end()) m.push_back(uid);
+        if (memberSets[g].insert(uid).second) groups[g].members.push_back(uid);
         changedGroups.insert(g);
     };
 
@@ -422,7 +425,7 @@ bool importVCards(ContactStore& store, std::string_view text, ImportReport& repo
         Person& p = card.person;
         for (const auto& [name, value] : p.properties)
             if (!store.propertyType(name)) store.addProperty(name, "string");
-        if (store.person(p.uid)) {
+        if (store.hasPerson(p.uid)) {
             if (!store.updatePerson(p)) break;
             ++report.updated;
         } else {
@@ -439,8 +442,8 @@ bool importVCards(ContactStore& store, std::string_view text, ImportReport& repo
         }
         changedGroups.insert(g);
         for (auto member : pg.memberUids) {
-            if (!store.person(member) && member.rfind(kUrnUuid, 0) == 0) member.erase(0, kUrnUuid.size());
-            if (store.person(member)) addMember(g, member);
+            if (!store.hasPerson(member) && member.rfind(kUrnUuid, 0) == 0) member.erase(0, kUrnUuid.size());
+            if (store.hasPerson(member)) addMember(g, member);
         }
     }
     bool ok = true;

@@ -39,9 +39,13 @@ const std::vector<DataBrowserItemID>& DataBrowser::shownItems() const {
     shown_ = items_;
     const FourCC property = sortProperty_;
     if (sortLess_) {
+        // Rows the caller added in order cost one pass.
         auto less = [&](DataBrowserItemID a, DataBrowserItemID b) { return sortLess_(a, b, property); };
-        if (descending_) std::stable_sort(shown_.begin(), shown_.end(), [&](auto a, auto b) { return less(b, a); });
-        else std::stable_sort(shown_.begin(), shown_.end(), less);
+        auto more = [&](DataBrowserItemID a, DataBrowserItemID b) { return less(b, a); };
+        if (descending_ && !std::is_sorted(shown_.begin(), shown_.end(), more))
+            std::stable_sort(shown_.begin(), shown_.end(), more);
+        else if (!descending_ && !std::is_sorted(shown_.begin(), shown_.end(), less))
+            std::stable_sort(shown_.begin(), shown_.end(), less);
     } else {
         // The cell texts once per row, not once per comparison.
         std::vector<std::pair<std::string, DataBrowserItemID>> keyed;
@@ -93,6 +97,19 @@ void DataBrowser::addItems(const std::vector<DataBrowserItemID>& ids) {
         if (id != 0 && held.insert(id).second) items_.push_back(id);
     invalidateOrder();
     notify(ControlChange::Items);
+}
+
+void DataBrowser::setItems(const std::vector<DataBrowserItemID>& ids) {
+    std::unordered_set<DataBrowserItemID> held;
+    items_.clear();
+    items_.reserve(ids.size());
+    for (auto id : ids)
+        if (id != 0 && held.insert(id).second) items_.push_back(id);
+    const std::size_t selected = selection_.size();
+    std::erase_if(selection_, [&](DataBrowserItemID id) { return !held.count(id); });
+    invalidateOrder();
+    notify(ControlChange::Items);
+    if (selection_.size() != selected) notify(ControlChange::Selection);
 }
 
 void DataBrowser::removeItems(const std::vector<DataBrowserItemID>& ids) {

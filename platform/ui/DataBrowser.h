@@ -54,6 +54,9 @@ public:
     bool containsItem(DataBrowserItemID id) const;
     // Appends the IDs not yet present (0 is ignored).
     void addItems(const std::vector<DataBrowserItemID>& ids);
+    // Replaces every row by ids (0 and repeats are ignored), in one change; rows that go
+    // leave the selection.
+    void setItems(const std::vector<DataBrowserItemID>& ids);
     // Removes these rows; an empty list removes all. Removed rows leave the selection.
     void removeItems(const std::vector<DataBrowserItemID>& ids);
     // The caller's data for these rows changed (the front end re-reads their cells).

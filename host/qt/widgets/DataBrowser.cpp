@@ -46,7 +46,7 @@ public:
     }
 
     // Takes the browser's rows and columns: a reset when they differ, else the cells are
-    // drawn again (their texts may have changed). True after a reset.
+    // drawn again (their texts may have changed). True when the columns changed.
     bool take() {
         const auto& shown = browser_.shownItems();
         const auto& columns = browser_.columns();
@@ -60,9 +60,9 @@ public:
         }
         beginResetModel();
         rows_ = shown;
-        columns_ = columns;
+        if (!sameColumns) columns_ = columns;
         endResetModel();
-        return true;
+        return !sameColumns;
     }
 
 private:
@@ -130,6 +130,11 @@ void refreshDataBrowser(ui::Control& c, QWidget* w) {
     QItemSelection selection;
     const auto& rows = model->rows();
     const int last = int(model->columnCount({})) - 1;
+    if (browser->selection().empty()) {
+        if (view->selectionModel()->hasSelection()) view->selectionModel()->clearSelection();
+        view->viewport()->update();
+        return;
+    }
     for (int r = 0; r < int(rows.size()) && last >= 0;) {
         if (!browser->isSelected(rows[std::size_t(r)])) {
             ++r;
