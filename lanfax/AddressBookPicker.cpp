@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "common/dialogs/ModalDialog.h"
+#include "lanfax/FaxNumberNormalizer.h"
 #include "lanfax/LANFaxSetup.h"
 #include "platform/addressbook/ContactStore.h"
 #include "platform/ui/Application.h"
@@ -167,6 +168,7 @@ PickerCandidates InitializeFaxABPicker(const Bundle* bundle, ab::AddressBook& bo
     const std::string all = FaxText(bundle, "All");
     out[all];
     const auto groupsOf = book.groupNamesByPerson();
+    const std::string dialingFrom = StoredDialingFrom();
     for (const auto& person : book.personsWithPhone()) {
         const ab::ABMultiValue* phones = person->multiValue(ab::kABPhoneProperty);
         if (!phones) continue;
@@ -179,7 +181,8 @@ PickerCandidates InitializeFaxABPicker(const Bundle* bundle, ab::AddressBook& bo
         const ab::ABMultiValue::Entry* primaryPhone = phones->primary();
         const auto found = groupsOf.find(person->uniqueId());
         for (const auto& number : phones->entries) {
-            FaxRecipientRef c = MakeFaxRecipient(first, last, field(&number.value));
+            const std::string dialled = NormalizeFaxNumber(number.value, dialingFrom);
+            FaxRecipientRef c = MakeFaxRecipient(first, last, field(&dialled));
             c->setFaxNumberLabel(field(&number.label) ? std::make_shared<const std::string>(book.localizedLabel(number.label))
                                                       : nullptr);
             c->setOrganization(plain(field(person->stringValue(ab::kABOrganizationProperty))));

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include "common/dialogs/DialogHelpers.h"
 #include "common/dialogs/ImageImportManager.h"
 #include "common/dialogs/InputLimits.h"
@@ -11,6 +14,8 @@
 #include "lanfax/CoverSheetSetup.h"
 #include "lanfax/DialingStringCheck.h"
 #include "lanfax/FaxCover.h"
+#include "lanfax/FaxNumberNormalizer.h"
+#include "common/prefs/Preferences.h"
 #include "lanfax/RecipientDialogs.h"
 #include "lanfax/AddressBookPicker.h"
 #include "platform/core/Bundle.h"
@@ -476,10 +481,48 @@ std::int32_t RunModalFaxPreferencesDialog(const Bundle* bundle, bool& promptDupl
     }
     if (Control* c = control(kOK)) c->setTitle(FaxText(bundle, "OK Command"));
     if (Control* c = control(kCancel)) c->setTitle(FaxText(bundle, "Cancel Command"));
+    // "Dialing From:": "Not Set", then every region the phone-number library knows, by
+    // its name in the user's language; item n + 1 stands for regions[n - 1].
+    if (Control* c = control(1004)) c->setText(FaxText(bundle, "Dialing From:"));
+    Control* dialingFrom = control(1003);
+    std::vector<std::pair<std::string, std::string>> regions;  // title, code
+    for (const auto& code : DialingFromRegions()) {
+        icu::UnicodeString name;
+        icu::Locale("", code.c_str()).getDisplayCountry(icu::Locale::getDefault(), name);
+        std::string title;
+        name.toUTF8String(title);
+        regions.emplace_back(title + " (" + code + ")", code);
+    }
+    std::sort(regions.begin(), regions.end());
+    if (dialingFrom) {
+        auto menu = ui::Menu::create();
+        ui::MenuItem notSet;
+        notSet.title = FaxText(bundle, "Not Set");
+        menu->append(notSet);
+        for (const auto& [title, code] : regions) {
+            ui::MenuItem item;
+            item.title = title;
+            menu->append(item);
+        }
+        dialingFrom->setMenu(menu);
+        dialingFrom->setMaximum(menu->count());
+        const std::string stored = StoredDialingFrom();
+        auto at = std::find_if(regions.begin(), regions.end(), [&](const auto& r) { return r.second == stored; });
+        dialingFrom->setValue(at == regions.end() ? 1 : std::int32_t(at - regions.begin()) + 2);
+    }
     return RunModalDialogWindow(*w, [&](FourCC command) {
         if (command == kCmdOK) {
             if (duplicate) promptDuplicate = duplicate->value() == 1;
             if (remove) promptRemove = remove->value() == 1;
+            if (dialingFrom) {
+                const std::int32_t chosen = dialingFrom->value();
+                const std::string code = chosen >= 2 && std::size_t(chosen - 2) < regions.size() ? regions[std::size_t(chosen - 2)].second : "";
+                UpdateUserPreferences(kLANFaxPreferencesFile, [&](const DictionaryRef& root) {
+                    if (code.empty()) root->remove(kDialingFromKey);
+                    else root->set(kDialingFromKey, Value(code));
+                    return true;
+                });
+            }
             return DialogStep::CloseOK;
         }
         if (command == kCmdHelp) {

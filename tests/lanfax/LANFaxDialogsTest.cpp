@@ -10,6 +10,7 @@
 #include "lanfax/AddressBookPicker.h"
 #include "lanfax/CoverSheetSetup.h"
 #include "lanfax/DialingStringCheck.h"
+#include "lanfax/FaxNumberNormalizer.h"
 #include "lanfax/LANFaxSetup.h"
 #include "lanfax/RecipientDialogs.h"
 #include "platform/addressbook/StoredAddressBook.h"
@@ -305,6 +306,41 @@ TEST_F(FaxDialogs, PickerListsEveryNumberByGroupAndSearch) {
     ASSERT_EQ(driver.alerts().size(), 1u);
     EXPECT_EQ(driver.alerts()[0].message,
               "2 recipients cannot be added: a fax job holds at most 1000 recipients, and there is room for 1 more.");
+}
+
+// "Dialing From:" in the fax preferences: numbers taken from the book are dialled from
+// that region; "Not Set" takes them as the book has them.
+TEST_F(FaxDialogs, BookNumbersAreDialledFromTheChosenRegion) {
+    ::setenv("ARD_USER_PREFERENCES_DIR", base.c_str(), 1);
+    person("Ann", "Lee", {{"+49 30 1234567", addressbook::kLabelWorkFax}});
+    bool duplicate = true, remove = true;
+    auto pickFirst = [&] {
+        FaxRecipientList list;
+        driver.selectRows(tpde(1001), {1}).command(kOK);
+        EXPECT_EQ(RunModalFaxABPicker(bundle.get(), list), 1);
+        return list.count() == 1 ? *list.recipientAtIndex(0)->faxNumber() : std::string("none");
+    };
+    EXPECT_EQ(pickFirst(), "+49 30 1234567");
+    driver.chooseByTitle(tpde(1003), "Germany (DE)").command(kOK);
+    ASSERT_EQ(RunModalFaxPreferencesDialog(bundle.get(), duplicate, remove), 1);
+    EXPECT_EQ(StoredDialingFrom(), "DE");
+    EXPECT_EQ(pickFirst(), "030 1234567");
+    driver.chooseByTitle(tpde(1003), "United States (US)").command(kOK);
+    ASSERT_EQ(RunModalFaxPreferencesDialog(bundle.get(), duplicate, remove), 1);
+    EXPECT_EQ(pickFirst(), "011 49 30 1234567");
+    // Shown again as stored; Cancel keeps it, "Not Set" removes it.
+    watched = {1003};
+    peek().command(kCancel);
+    ASSERT_EQ(RunModalFaxPreferencesDialog(bundle.get(), duplicate, remove), 2);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_GT(seen[0].values[1003], 1);
+    EXPECT_EQ(StoredDialingFrom(), "US");
+    driver.chooseByTitle(tpde(1003), "Not Set").command(kOK);
+    ASSERT_EQ(RunModalFaxPreferencesDialog(bundle.get(), duplicate, remove), 1);
+    EXPECT_EQ(StoredDialingFrom(), "");
+    EXPECT_EQ(pickFirst(), "+49 30 1234567");
+    EXPECT_FALSE(driver.failed()) << driver.failure();
+    ::unsetenv("ARD_USER_PREFERENCES_DIR");
 }
 
 TEST_F(FaxDialogs, SavingTheListAsAGroupStoresItInTheBook) {
