@@ -279,6 +279,10 @@ void choosePrintersPhase(Run& run) {
             // Help opens in the new printer's books.
             if (run.frontEnd) run.frontEnd->setHelpFolders(helpFoldersOf(loaded));
             return loaded;
+        },
+        // The new queue's last-used settings, as when a dialog opens on it.
+        [&run](const Destination& d, const PrinterDescription& printer, print::Ticket& ticket) {
+            if (!run.options.fresh && run.options.ticketIn.empty()) restoreLastUsed(d.name(), printer, ticket, run.err);
         });
 }
 

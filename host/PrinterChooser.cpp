@@ -179,8 +179,11 @@ void HostPrinterSwitcher::install(print::TicketRef settings, std::int32_t orient
     printer_.reset();
     current_.fetched = std::move(fetched_);
     current_.queue = destination_.queue;
-    resetSession(current_.session, *current_.printer, destination_.name(), Orientation(orientation), settings);
-    applyQueueDefaults(*settings, defaults_);
+    auto ticket = print::Ticket::create();
+    resetSession(current_.session, *current_.printer, destination_.name(), Orientation(orientation), ticket);
+    applyQueueDefaults(*ticket, defaults_);
+    if (start_) start_(destination_, *current_.printer, *ticket);
+    for (const auto& [key, item] : settings->items()) ticket->setItem(item.client, key, item.value, item.locked);
     current_.extensions = load_(*current_.printer);
 }
 

@@ -59,7 +59,7 @@ public:
     virtual bool prepare(const Destination& destination, std::string& error) = 0;
     // Once the dialog has terminated the current printer's extensions: releases them,
     // makes the prepared printer current, loads its extensions and starts the session's
-    // tickets over for it, with settings as its print settings.
+    // tickets over for it, settings' items over where its jobs start.
     virtual void install(print::TicketRef settings, std::int32_t orientation) = 0;
 };
 
@@ -81,11 +81,14 @@ struct CurrentPrinter {
 
 // The extensions a printer's PPD names, loaded (the program reports what it skips).
 using ExtensionLoader = std::function<std::vector<std::unique_ptr<Extension>>(const PrinterDescription&)>;
+// Puts the settings a destination's jobs start from (its last-used ones) into a new ticket
+// that holds the queue's defaults; none: the defaults.
+using TicketStart = std::function<void(const Destination&, const PrinterDescription&, print::Ticket&)>;
 
 class HostPrinterSwitcher final : public PrinterSwitcher {
 public:
-    HostPrinterSwitcher(CurrentPrinter current, DestinationList list, ExtensionLoader load)
-        : current_(current), list_(std::move(list)), load_(std::move(load)) {}
+    HostPrinterSwitcher(CurrentPrinter current, DestinationList list, ExtensionLoader load, TicketStart start = {})
+        : current_(current), list_(std::move(list)), load_(std::move(load)), start_(std::move(start)) {}
     const DestinationList& destinations() const override { return list_; }
     bool prepare(const Destination& destination, std::string& error) override;
     void install(print::TicketRef settings, std::int32_t orientation) override;
@@ -94,6 +97,7 @@ private:
     CurrentPrinter current_;
     DestinationList list_;
     ExtensionLoader load_;
+    TicketStart start_;
     // What prepare readied for install.
     Destination destination_;
     FetchedPpd fetched_;

@@ -267,7 +267,8 @@ TEST(CupsPrinterChooser, SwitchCarriesCopiesAndReloadsExtensions) {
             run(command, s);
         }
     } stop{"ARD_CUPSD_DIR=" + dir + " " + script + " stop"};
-    const std::string env = "CUPS_SERVER=" + server + " HOME=" + tmp + "/home ";
+    const std::string env =
+        "CUPS_SERVER=" + server + " HOME=" + tmp + "/home ARD_USER_PREFERENCES_DIR=" + tmp + "/home/preferences ";
     std::string out = run(env + "lpadmin -p Office7100 -E -v file://" + dir + "/out/office.out -P " + kSource +
                               "/examples/ppd/Ardenta7100.ppd -D 'Ardenta 7100 Office' -L 'Room 12' 2>&1 && " + env +
                               "lpadmin -p Plain -E -v file://" + dir + "/out/plain.out -D Driverless 2>&1 && " + env +
@@ -278,6 +279,12 @@ TEST(CupsPrinterChooser, SwitchCarriesCopiesAndReloadsExtensions) {
     ASSERT_TRUE(f);
     std::fprintf(f, "Dest Office7100/draft TROutputMode=TonerSaver\n");
     std::fclose(f);
+
+    // A job printed on the 7100 leaves its last-used settings, which switching to it brings.
+    const std::string earlier = env + PRINTDIALOG_PATH + " --printer Office7100 --script " + kSource +
+                                "/tests/host/fixtures/print-high-quality.txt";
+    out = run(earlier + " 2>&1", status);
+    ASSERT_EQ(status, 0) << earlier << "\n" << out;
 
     std::string command = env + PRINTDIALOG_PATH + " --printer Ardenta7110 --script " + kSource +
                           "/tests/host/fixtures/printer-switch.txt --submit " ARD_TEST_DOCUMENTS "/five-pages.pdf";  // has pages 2 to 4
