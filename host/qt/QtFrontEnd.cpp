@@ -5,6 +5,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -429,6 +432,12 @@ void QtFrontEnd::quitModal(ui::Window& window) {
     if (auto it = loops_.find(&window); it != loops_.end()) it->second->quit();
 }
 
+namespace {
+// A title bar's icon and minimise, maximise and close buttons, with their margins.
+constexpr int kTitleBarExtras = 140;
+constexpr int kMaxAlertWidth = 900;
+}  // namespace
+
 int QtFrontEnd::alert(const ui::AlertRequest& r) {
     // Over the window in front, which gets the keyboard back when the alert is answered.
     ui::Window* front = ui::Application::shared().frontWindow();
@@ -450,6 +459,14 @@ int QtFrontEnd::alert(const ui::AlertRequest& r) {
     }
     if (r.defaultButton >= 0 && std::size_t(r.defaultButton) < buttons.size()) box.setDefaultButton(buttons[std::size_t(r.defaultButton)]);
     if (r.cancelButton >= 0 && std::size_t(r.cancelButton) < buttons.size()) box.setEscapeButton(buttons[std::size_t(r.cancelButton)]);
+    // The window manager's title bar holds the header beside its icon and buttons, in bold:
+    // the box is wide enough for all of it, so that the header is not cut there.
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(std::min(titleWidth, kMaxAlertWidth), 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     // The box reads itself out as an alert when it shows (Qt sends the accessibility event).
     announcements_.push_back(r.secret ? r.title : r.title + "\n" + r.message);
     box.exec();

@@ -546,6 +546,28 @@ TEST_F(QtFrontEndTest, AnnouncedTextsAndAlertsAreReadOut) {
                                                                    "Conflict\nPrint anyway?", "Passcode"}));
 }
 
+// An alert is wide enough for its header in a window manager's title bar (bold, beside the
+// bar's icon and buttons), where a narrow box had it cut ("Accounting... s Required").
+TEST_F(QtFrontEndTest, AlertsAreWideEnoughForTheirTitleBar) {
+    ui::AlertRequest r;
+    r.level = ui::AlertLevel::Caution;
+    r.title = "Accounting Codes Required";
+    r.message = "This printer needs accounting codes for every job. Print again and enter the codes.";
+    r.buttons = {"OK"};
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QFont bold = box->font();
+        bold.setBold(true);
+        width = box->width();
+        needed = QFontMetrics(bold).horizontalAdvance(QString::fromStdString(r.title)) + 120;
+        box->buttons().front()->click();
+    });
+    ui::Application::shared().alert(r);
+    EXPECT_GE(width, needed);
+}
+
 // A modal dialog is a window-modal dialog of the window it opened over, and that window
 // takes no clicks, keys or close requests until the dialog closes; Escape is the dialog's
 // Cancel, or closes a dialog that has none.
