@@ -7,7 +7,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "host/qt/HostWord.h"
 #include "platform/addressbook/ContactStore.h"
+#include "platform/core/StringFormat.h"
 
 namespace ard::host::qt {
 
@@ -54,13 +56,13 @@ QWidget* makePersonCard(const addressbook::Person& person, QWidget* parent) {
         rows->addRow(text + ":", valueLabel(value, card));
     };
     if (!person.company) {
-        row("first name", person.firstName.value_or(""));
-        row("last name", person.lastName.value_or(""));
+        row(hostWord("first name"), person.firstName.value_or(""));
+        row(hostWord("last name"), person.lastName.value_or(""));
     }
-    row("organization", person.organization.value_or(""));
-    for (const auto& item : person.phones.items) row(addressbook::labelText(item.label), item.value);
-    for (const auto& item : person.emails.items) row("e-mail, " + addressbook::labelText(item.label), item.value);
-    if (auto it = person.properties.find("com.tarvo.mailbox"); it != person.properties.end()) row("mailbox", it->second);
+    row(hostWord("organization"), person.organization.value_or(""));
+    for (const auto& item : person.phones.items) row(addressbook::localizedLabelText(item.label), item.value);
+    for (const auto& item : person.emails.items) row(StringWithFormat(hostWord("e-mail, %@"), addressbook::localizedLabelText(item.label)), item.value);
+    if (auto it = person.properties.find("com.tarvo.mailbox"); it != person.properties.end()) row(hostWord("mailbox"), it->second);
     layout->addLayout(rows);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, card);

@@ -23,6 +23,7 @@
 
 #include "host/PrintDialog.h"
 #include "host/qt/PersonCard.h"
+#include "host/qt/HostWord.h"
 #include "host/qt/QtFrontEndImpl.h"
 #include "host/qt/AccessibleNames.h"
 #include "platform/ui/Announce.h"
@@ -42,13 +43,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// A text of the print dialog's string table in the person's language: the host opened its
-// bundle before any window, and bundles are known process-wide.
-std::string hostWord(const std::string& english) {
-    if (auto bundle = Bundle::findByIdentifier("org.ardenta.printdialog"))
-        if (auto text = bundle->findLocalizedString(english)) return *text;
-    return english;
-}
 
 // A model window's top-level widget: its close box and the keyboard's Return and
 // Escape go to the model, which decides.

@@ -1,5 +1,7 @@
 #include "platform/addressbook/ContactStore.h"
 
+#include "platform/core/Bundle.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -170,6 +172,22 @@ std::string labelText(std::string_view label) {
     for (const auto& [token, text] : kTexts)
         if (label == token) return text;
     return std::string(label);
+}
+
+std::string localizedLabelText(std::string_view label) {
+    static constexpr std::pair<const char*, const char*> kGerman[] = {
+        {kLabelWorkFax, "Fax (geschäftlich)"}, {kLabelHomeFax, "Fax (privat)"}, {kLabelWork, "geschäftlich"},
+        {kLabelHome, "privat"}, {kLabelMobile, "mobil"}, {kLabelMain, "Hauptnummer"}, {kLabelPager, "Pager"},
+        {kLabelOther, "andere"},
+    };
+    for (const auto& lang : preferredLanguages()) {
+        if (lang == "en" || lang.rfind("en_", 0) == 0) break;
+        if (lang != "de" && lang.rfind("de_", 0) != 0) continue;
+        for (const auto& [token, text] : kGerman)
+            if (label == token) return text;
+        break;
+    }
+    return labelText(label);
 }
 
 std::string MultiValue::add(std::string value, std::string label) {

@@ -35,6 +35,9 @@ inline constexpr const char* kLabelOther = "other";
 
 // The label's text for people ("work fax", ...); an unknown label is shown as it is.
 std::string labelText(std::string_view label);
+// The same in the person's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), as the
+// system's address book shows it: German where the person reads German, else English.
+std::string localizedLabelText(std::string_view label);
 
 struct MultiValueItem {
     std::string identifier;  // stable within the person

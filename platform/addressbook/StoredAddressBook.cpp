@@ -180,7 +180,7 @@ public:
         return uid ? recordForUniqueId(*uid) : nullptr;
     }
 
-    std::string localizedLabel(std::string_view label) override { return labelText(toStoreLabel(std::string(label))); }
+    std::string localizedLabel(std::string_view label) override { return localizedLabelText(toStoreLabel(std::string(label))); }
 
 private:
     ContactStore& store_;

@@ -283,5 +283,25 @@ TEST(ContactStoreNames, PathUrlAndLabels) {
     EXPECT_EQ(labelText("Büro"), "Büro");
 }
 
+// The labels in the person's language: German for German, English for a language the
+// book has no texts for, and an unknown label as it is.
+TEST(ContactStoreLabels, FollowThePersonsLanguage) {
+    struct Case {
+        const char* language;
+        const char* label;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", kLabelWorkFax, "Fax (geschäftlich)"}, {"de", kLabelMobile, "mobil"},
+        {"fr_FR:de_DE", kLabelHome, "privat"},                 {"fr_FR", kLabelWorkFax, "work fax"},
+        {"en_GB:de_DE", kLabelWorkFax, "work fax"},            {"de_DE", "Büro", "Büro"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("LANGUAGE", c.language, 1);
+        EXPECT_EQ(localizedLabelText(c.label), c.text) << c.language << " " << c.label;
+    }
+    ::unsetenv("LANGUAGE");
+}
+
 }  // namespace
 }  // namespace ard::addressbook
