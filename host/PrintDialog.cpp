@@ -521,6 +521,9 @@ bool PrintDialog::fixConflicts() {
     }
     Dictionary& choices = *session_.printSettings()->ppdDict();
     for (const auto& [keyword, choice] : *changes) choices.set(keyword, Value(choice));
+    // A fixed two-sided choice takes the platform's item with it, which the vendor pane
+    // reads first.
+    SyncPlatformDuplex(*session_.printSettings());
     // Every pane shows the fixed choices, and the vendor panes write them from now on.
     for (auto& p : panes_) syncPane(p, true);
     if (Pane* shown = paneAt(current_); shown && shown->control->id().id == kSummaryPane)

@@ -186,6 +186,7 @@ void PrintDialog::rereadTicket() {
         if (&p != current) syncPane(p, true);
     // The shown pane last, so that what it shows is the ticket as every pane left it.
     if (current) syncPane(*current, true);
+    checkConflicts();
 }
 
 }  // namespace ard::host
