@@ -2,7 +2,6 @@
 
 #include <cairo-ft.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -20,16 +19,19 @@
 #include <map>
 #include <numbers>
 
+#include "platform/core/FileOpener.h"
 #include "platform/graphics/Pdf.h"
 
 namespace ard::graphics {
 
 namespace {
 
-// A face opened once per process: FreeType for outlines, HarfBuzz for shaping (at the
-// face's design units), Cairo for drawing (its own FreeType face, so its size state is
-// never disturbed by measuring).
+// A face opened once per process from the font file's bytes, read through the file
+// opener (a regular file of at most 64 MiB, never waited on): FreeType for outlines,
+// HarfBuzz for shaping (at the face's design units), Cairo for drawing (FreeType faces
+// of its own over the same bytes, so its size state is never disturbed by measuring).
 struct LoadedFont {
+    std::string bytes;
     FT_Face ft = nullptr;
     hb_font_t* hb = nullptr;
     unsigned upem = 1000;
@@ -47,14 +49,18 @@ FT_Library library() {
     return lib;
 }
 
-cairo_font_face_t* cairoFaceFor(const FontFace& face, bool bold) {
-    FcPattern* p = FcPatternCreate();
-    FcPatternAddString(p, FC_FILE, reinterpret_cast<const FcChar8*>(face.path.c_str()));
-    FcPatternAddInteger(p, FC_INDEX, face.index);
-    FcPatternAddBool(p, FC_HINTING, FcFalse);
-    FcPatternAddBool(p, FC_EMBOLDEN, bold ? FcTrue : FcFalse);
-    cairo_font_face_t* f = cairo_ft_font_face_create_for_pattern(p);
-    FcPatternDestroy(p);
+FT_Face memoryFace(const LoadedFont& font, int index) {
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library(), reinterpret_cast<const FT_Byte*>(font.bytes.data()), FT_Long(font.bytes.size()),
+                           index, &face) != 0)
+        return nullptr;
+    return face;
+}
+
+cairo_font_face_t* cairoFaceFor(const LoadedFont& font, int index, bool bold) {
+    FT_Face face = memoryFace(font, index);
+    if (!face) return nullptr;
+    cairo_font_face_t* f = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
     if (bold) cairo_ft_font_face_set_synthesize(f, CAIRO_FT_SYNTHESIZE_BOLD);
     return f;
 }
@@ -66,10 +72,11 @@ const LoadedFont* loadFont(const FontFace& face) {
     auto key = std::make_pair(face.path, face.index);
     if (auto it = cache.find(key); it != cache.end()) return it->second.ft ? &it->second : nullptr;
     LoadedFont& font = cache[key];
-    if (!library() || FT_New_Face(library(), face.path.c_str(), face.index, &font.ft) != 0) {
-        font.ft = nullptr;
-        return nullptr;
-    }
+    auto bytes = file::readFile(face.path, file::FileKind::font);
+    if (!library() || !bytes) return nullptr;
+    font.bytes = std::move(*bytes);
+    font.ft = memoryFace(font, face.index);
+    if (!font.ft) return nullptr;
     if (!FT_IS_SCALABLE(font.ft) || font.ft->units_per_EM == 0) {
         FT_Done_Face(font.ft);
         font.ft = nullptr;
@@ -77,7 +84,8 @@ const LoadedFont* loadFont(const FontFace& face) {
     }
     font.upem = font.ft->units_per_EM;
     // HarfBuzz's own font functions, in design units: shaping never depends on hinting.
-    hb_blob_t* blob = hb_blob_create_from_file_or_fail(face.path.c_str());
+    hb_blob_t* blob = hb_blob_create(font.bytes.data(), unsigned(font.bytes.size()), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr);
     hb_face_t* hbFace = hb_face_create(blob, unsigned(face.index));
     hb_blob_destroy(blob);
     font.hb = hb_font_create(hbFace);
@@ -87,8 +95,13 @@ const LoadedFont* loadFont(const FontFace& face) {
     hb_font_get_h_extents(font.hb, &extents);
     font.ascender = extents.ascender;
     font.descender = extents.descender;
-    font.cairo = cairoFaceFor(face, false);
-    font.cairoBold = cairoFaceFor(face, true);
+    font.cairo = cairoFaceFor(font, face.index, false);
+    font.cairoBold = cairoFaceFor(font, face.index, true);
+    if (!font.cairo || !font.cairoBold) {
+        FT_Done_Face(font.ft);
+        font.ft = nullptr;
+        return nullptr;
+    }
     return &font;
 }
 

@@ -1,5 +1,6 @@
 // Fonts, text lines, line breaking, PDF documents through byte sinks, and pictures.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <hb-ot.h>
 #include <hb.h>
@@ -204,7 +205,7 @@ TEST(TextLine, RightToLeftRunsComeInVisualOrder) {
 
 // The glyphs hb-shape gives for text in a font, in its output order (visual for RTL).
 std::vector<std::uint16_t> hbShape(const std::string& font, const std::string& text, const char* direction) {
-    const std::string command = "hb-shape --no-glyph-names --no-positions --no-clusters --direction=" +
+    const std::string command = std::string(ARD_HB_SHAPE) + " --no-glyph-names --no-positions --no-clusters --direction=" +
                                 std::string(direction) + " '" + font + "' '" + text + "'";
     std::vector<std::uint16_t> ids;
     FILE* p = ::popen(command.c_str(), "r");
@@ -219,6 +220,7 @@ std::vector<std::uint16_t> hbShape(const std::string& font, const std::string& t
 }
 
 TEST(TextLine, ComplexScriptsShapeAsHarfBuzzShapesThemRunByRun) {
+    if (!*ARD_HB_SHAPE) GTEST_SKIP() << "hb-shape is not installed";
     struct Case {
         const char* font;
         std::string text;
@@ -246,6 +248,62 @@ TEST(TextLine, ComplexScriptsShapeAsHarfBuzzShapesThemRunByRun) {
         auto line = TextLine::layout(std::string_view(c.text), TextStyle{c.font, 72});
         ASSERT_TRUE(line);
         EXPECT_EQ(line->glyphIDs(), expected);
+    }
+}
+
+// The ink box of a line at angle 0 against the ink hb-view draws for the same text and font
+// (no margin, so its baseline lies the font's ascent below the top), within 2 points.
+TEST(TextLine, InkBoxMatchesHbViewsDrawing) {
+    if (!*ARD_HB_VIEW) GTEST_SKIP() << "hb-view is not installed";
+    struct Case {
+        const char* font;
+        const char* text;
+    } cases[] = {
+        {"DejaVuSans", "Draft"},
+        {"NotoSansArabic-Regular", "\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627"},
+        {"NotoSansHebrew-Regular", "\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD"},
+        {"NotoSansDevanagari-Regular", "\u0915\u094D\u0937\u093F\u0924\u093F"},
+    };
+    ard::test::UniqueFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        auto line = TextLine::layout(std::string_view(c.text), TextStyle{c.font, 72});
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->face().postScriptName, c.font);
+        const std::string png = folder.path() + "/line.png";
+        const std::string command = std::string(ARD_HB_VIEW) + " --margin=0 --font-size=72 -O png -o '" + png +
+                                    "' '" + line->face().path + "' '" + c.text + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(image),
+                                                          cairo_image_surface_get_height(image));
+        cairo_t* cr = cairo_create(rgb);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(rgb);
+        const int w = cairo_image_surface_get_width(rgb), h = cairo_image_surface_get_height(rgb);
+        int left = w, right = 0, top = h, bottom = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(rgb) +
+                                                                       y * cairo_image_surface_get_stride(rgb))[x];
+                if ((px & 0xFF) > 250 && (px >> 8 & 0xFF) > 250 && (px >> 16 & 0xFF) > 250) continue;
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            }
+        cairo_surface_destroy(rgb);
+        cairo_surface_destroy(image);
+        ASSERT_LT(left, right) << "hb-view drew no ink";
+        const double baseline = line->ascent();
+        const InkBounds ink = line->inkBounds();
+        EXPECT_NEAR(ink.left, left, 2);
+        EXPECT_NEAR(ink.right, right, 2);
+        EXPECT_NEAR(ink.top, top - baseline, 2);
+        EXPECT_NEAR(ink.bottom, bottom - baseline, 2);
     }
 }
 
@@ -417,6 +475,28 @@ TEST(Fonts, AFontPathThatIsNotARegularFileIsRefused) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     EXPECT_FALSE(fontFaceBytes(FontFace{fifo, 0}));
     EXPECT_FALSE(fontFaceBytes(FontFace{"/dev/zero", 0}));
+}
+
+// A font file fontconfig lists is read through the file opener when a line is laid out:
+// replaced by a FIFO after it was listed, it is refused at once instead of waited on.
+TEST(TextLine, AListedFontReplacedByAFifoIsRefusedNotWaitedOn) {
+    ard::test::UniqueFolder folder;
+    const std::string font = folder.path() + "/ardenta-test.ttf";
+    fs::copy_file(ARD_SOURCE_DIR "/tests/watermark/fixtures/ascii.ttf", font);
+    // Each case in a child of its own: the font cache lives for the process.
+    auto layoutInChild = [&font](bool replaceByFifo) {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        ::alarm(20);  // a reader waiting on the FIFO ends the child with SIGALRM
+        FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(font.c_str()));
+        auto face = findFontByPostScriptName("ArdentaTest-Regular");
+        if (!face || face->path != font) ::_exit(2);
+        if (replaceByFifo && (::unlink(font.c_str()) != 0 || ::mkfifo(font.c_str(), 0644) != 0)) ::_exit(3);
+        const bool laidOut = TextLine::layout("AB", TextStyle{"ArdentaTest-Regular", 20}).has_value();
+        ::_exit(laidOut == !replaceByFifo ? 0 : 1);
+    };
+    ard::test::expectChildrenSucceed(std::vector<pid_t>{layoutInChild(false)});
+    ard::test::expectChildrenSucceed(std::vector<pid_t>{layoutInChild(true)});
 }
 
 }  // namespace
