@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "common/dialogs/Localization.h"
 #include "platform/core/Bundle.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Control.h"
@@ -255,8 +256,14 @@ const char* failureKey(file::FileProblem problem) {
 }  // namespace
 
 std::string WatermarkStoreFailureText(const Bundle* bundle, const SharedFileResult& result) {
-    std::string text = bundle ? bundle->localizedString(failureKey(result.problem)) : kStringNotFound;
-    if (!result.message.empty()) text += "\n\n" + result.message;
+    if (!bundle) return kStringNotFound;
+    // The cause and the file it concerns, both from the string tables (the lower layers'
+    // own message stays on standard error).
+    std::string text = bundle->localizedString(failureKey(result.problem));
+    if (!result.path.empty()) {
+        const FormatArg path[] = {result.path};
+        text += "\n\n" + LocalizedStringWithArguments(*bundle, "WatermarkStoreFile", path);
+    }
     return text;
 }
 

@@ -64,9 +64,11 @@ bool makeFolders(const std::string& folder, unsigned mode) {
 using file::FileLock;
 using file::keepAside;
 
-SharedFileResult failure(int error, std::string message, std::optional<file::FileProblem> problem = std::nullopt) {
+SharedFileResult failure(int error, std::string path, std::string message,
+                         std::optional<file::FileProblem> problem = std::nullopt) {
     error = error ? error : EIO;
-    return SharedFileResult{error, false, std::move(message), problem ? *problem : file::problemOf(error)};
+    return SharedFileResult{error, false, std::move(message), problem ? *problem : file::problemOf(error),
+                            std::move(path)};
 }
 
 }  // namespace
@@ -204,13 +206,13 @@ SharedFileResult UpdateXMLData(const std::string& fileName,
     if (!path) {
         int code = errno;
         std::string folder = ApplicationSupportRoot() + "/Tarvo";
-        if (code == ELOOP) return failure(code, folder + ": is a symbolic link, which is refused here");
-        if (code == ENOTDIR) return failure(code, folder + ": is not a folder");
-        return failure(code, "no machine-wide folder for " + fileName + " in " + ApplicationSupportRoot());
+        if (code == ELOOP) return failure(code, folder, folder + ": is a symbolic link, which is refused here");
+        if (code == ENOTDIR) return failure(code, folder, folder + ": is not a folder");
+        return failure(code, ApplicationSupportRoot(), "no machine-wide folder for " + fileName + " in " + ApplicationSupportRoot());
     }
     std::string lockPath = path->substr(0, path->rfind('/') + 1) + "." + fileName + ".lock";
     FileLock lock(lockPath);
-    if (!lock.locked()) return failure(errno, lockPath + ": cannot lock: " + std::strerror(errno));
+    if (!lock.locked()) return failure(errno, lockPath, lockPath + ": cannot lock: " + std::strerror(errno));
 
     std::string error;
     file::FileError readError;
@@ -223,17 +225,17 @@ SharedFileResult UpdateXMLData(const std::string& fileName,
             std::fprintf(stderr, "CopyXMLData()::CFPropertyListCreateFromXMLData() error: %s\n", error.c_str());
     } else if (readError.problem != file::FileProblem::missing) {
         // A symbolic link, a FIFO or a file this user cannot read: never replace what we cannot see.
-        return failure(readError.code, readError.message, readError.problem);
+        return failure(readError.code, *path, readError.message, readError.problem);
     }
     bool readable = root != nullptr;
     if (!root) root = Dictionary::create();
     if (!modify(root, readable)) return {};
     if (corrupt)
-        if (int code = keepAside(*path, &error)) return failure(code, error);
+        if (int code = keepAside(*path, &error)) return failure(code, *path, error);
     file::WriteOptions options;
     options.noFollowSymlinks = true;
     options.mode = kSharedFileMode;
-    if (!file::writeAtomically(*path, plist::toXml(Value(root)), &error, options)) return failure(errno, error);
+    if (!file::writeAtomically(*path, plist::toXml(Value(root)), &error, options)) return failure(errno, *path, error);
     return SharedFileResult{0, true, {}};
 }
 

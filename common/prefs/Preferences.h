@@ -65,6 +65,7 @@ struct SharedFileResult {
     bool written = false;
     std::string message;  // what went wrong, naming the file, when error != 0
     file::FileProblem problem = file::FileProblem::none;  // the cause, for the person's message
+    std::string path;  // the file or folder it went wrong on, when error != 0
     explicit operator bool() const { return error == 0; }
 };
 

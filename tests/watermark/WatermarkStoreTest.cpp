@@ -8,6 +8,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/StringFormat.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Control.h"
 #include "tests/common/prefs/PreferenceFolders.h"
@@ -234,6 +235,14 @@ TEST_F(WatermarkStore, AStoreThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(text.rfind(bundle->localizedString("WatermarkStoreTampered"), 0), 0u) << text;
     EXPECT_NE(text.find(store()), std::string::npos) << text;
     EXPECT_EQ(bundle->findLocalizedString("WatermarkStoreTampered").has_value(), true);
+    // Every word of it comes from the string tables, so that it is translated: the file is
+    // named through a table text, the lower layer's own (English) message is left out.
+    ASSERT_FALSE(result.message.empty());
+    EXPECT_EQ(text.find(result.message), std::string::npos) << text;
+    ASSERT_TRUE(bundle->findLocalizedString("WatermarkStoreFile"));
+    EXPECT_NE(text.find(StringWithFormat(*bundle->findLocalizedString("WatermarkStoreFile"), store())),
+              std::string::npos)
+        << text;
 }
 
 // Each cause of a failed save gets its own text.
