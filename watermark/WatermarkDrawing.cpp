@@ -89,7 +89,45 @@ void drawText(cairo_t* cr, const graphics::RectF& page, WatermarkData& record, s
     }
 }
 
-void drawPicture(cairo_t* cr, const graphics::RectF& page, const WatermarkData& record) {
+// The pixels of image inside source (pixel units, rows downwards) resampled to width x
+// height. The last result is kept: a preview re-renders the same picture on every edit.
+graphics::ImageRef resampled(const graphics::ImageRef& image, const graphics::RectF& source, int width, int height) {
+    struct Cached {
+        graphics::ImageRef from;
+        double x = 0, y = 0, w = 0, h = 0;
+        int width = 0, height = 0;
+        graphics::ImageRef image;
+    };
+    static Cached cache;
+    if (cache.image && cache.from == image && cache.x == source.x && cache.y == source.y && cache.w == source.width &&
+        cache.h == source.height && cache.width == width && cache.height == height)
+        return cache.image;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, width / source.width, height / source.height);
+    cairo_translate(cr, -source.x, -source.y);
+    cairo_set_source_surface(cr, image->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    auto result = graphics::Image::fromSurface(surface);
+    cairo_surface_destroy(surface);
+    cache = Cached{image, source.x, source.y, source.width, source.height, width, height, result};
+    return result;
+}
+
+// Paints image into the page-space rectangle (x, y) to (x + width, y + height).
+void paintImage(cairo_t* cr, const graphics::Image& image, double x, double y, double width, double height) {
+    cairo_save(cr);
+    // Page space has y upwards; the bitmap's rows run downwards.
+    cairo_translate(cr, x, y + height);
+    cairo_scale(cr, width / image.width(), -height / image.height());
+    cairo_set_source_surface(cr, image.surface(), 0, 0);
+    cairo_paint_with_alpha(cr, graphics::globalAlpha(cr));
+    cairo_restore(cr);
+}
+
+void drawPicture(cairo_t* cr, const graphics::RectF& page, const WatermarkData& record, double pixelsPerPoint) {
     if (record.scale <= 0) return;
     auto image = pictureFor(record.filePath);
     if (!image) return;
@@ -98,13 +136,18 @@ void drawPicture(cairo_t* cr, const graphics::RectF& page, const WatermarkData& 
     const float height = float(image->height()) * scale / 100.0f;
     if (!(width > 0) || !(height > 0)) return;
     const double x = page.midX() - width / 2.0, y = page.midY() - height / 2.0;
-    cairo_save(cr);
-    // Page space has y upwards; the bitmap's rows run downwards.
-    cairo_translate(cr, x, y + height);
-    cairo_scale(cr, width / image->width(), -height / image->height());
-    cairo_set_source_surface(cr, image->surface(), 0, 0);
-    cairo_paint_with_alpha(cr, graphics::globalAlpha(cr));
-    cairo_restore(cr);
+    if (!(pixelsPerPoint > 0)) return paintImage(cr, *image, x, y, width, height);
+    // The part on the page, in page space and in the picture's pixels.
+    const double left = std::max(x, page.x), right = std::min(x + width, page.x + page.width);
+    const double bottom = std::max(y, page.y), top = std::min(y + height, page.y + page.height);
+    if (!(left < right) || !(bottom < top)) return;
+    const double own = image->width() / double(width);  // the picture's pixels per point
+    const graphics::RectF source{(left - x) * own, (y + height - top) * own, (right - left) * own, (top - bottom) * own};
+    const double density = std::min(own, pixelsPerPoint);
+    const int w = std::max(1, int(std::ceil((right - left) * density)));
+    const int h = std::max(1, int(std::ceil((top - bottom) * density)));
+    if (w >= image->width() && h >= image->height()) return paintImage(cr, *image, x, y, width, height);
+    if (auto part = resampled(image, source, w, h)) paintImage(cr, *part, left, bottom, right - left, top - bottom);
 }
 
 }  // namespace
@@ -193,12 +236,12 @@ FixedPoint WatermarkPenOrigin(const graphics::RectF& page, float xOffset, float 
 }
 
 void DrawWatermark(cairo_t* context, const graphics::RectF& pageRect, WatermarkData& record,
-                   std::string_view storeFile) {
+                   std::string_view storeFile, double picturePixelsPerPoint) {
     if (!context) return;
     if (record.textString[0])
         drawText(context, pageRect, record, storeFile);
     else if (record.filename[0])
-        drawPicture(context, pageRect, record);
+        drawPicture(context, pageRect, record, picturePixelsPerPoint);
 }
 
 }  // namespace ard

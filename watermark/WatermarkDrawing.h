@@ -67,9 +67,11 @@ inline constexpr graphics::DataProviderCallbacks kMemoryProviderCallbacks{
 // and pen origin and, when storeFile is not empty, saves the record there under its name.
 // Pictures are centred at scale percent of their pixel size (angle and offsets do not
 // apply). Nothing is drawn for an empty record, a size or scale not above 0, or a picture
-// that cannot be opened or decoded.
+// that cannot be opened or decoded. With picturePixelsPerPoint above 0 only the part of a
+// picture that lands on the page is drawn, at no more than that many pixels per point
+// (previews: a photo's full resolution would cost many times the page's own drawing).
 void DrawWatermark(cairo_t* context, const graphics::RectF& pageRect, WatermarkData& record,
-                   std::string_view storeFile = {});
+                   std::string_view storeFile = {}, double picturePixelsPerPoint = 0);
 
 // The pen origin of step 4 in 16.16 fixed point, from the page centre, the offsets and
 // the ink bounds: the sums in 64 bits, saturated to 32, non-finite inputs taken as 0.

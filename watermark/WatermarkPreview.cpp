@@ -30,7 +30,7 @@ bool WatermarkPreview::render(double pageWidth, double pageHeight, WatermarkData
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         graphics::setGlobalAlpha(cr, alpha);
-        DrawWatermark(cr, graphics::RectF{0, 0, pageWidth, pageHeight}, record, storeFile);
+        DrawWatermark(cr, graphics::RectF{0, 0, pageWidth, pageHeight}, record, storeFile, kPreviewPixelsPerPoint);
         return pdf.finish();
     });
 }

@@ -15,6 +15,10 @@ namespace ui {
 class Control;
 }
 
+// Pictures in a preview page are drawn at no more than this many pixels per point: the
+// 72 dpi at which previews are measured, above twice what a preview control shows.
+inline constexpr double kPreviewPixelsPerPoint = 1;
+
 class WatermarkPreview {
 public:
     WatermarkPreview();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 
 #include "platform/core/PropertyList.h"
 #include "platform/graphics/TextLine.h"
@@ -229,6 +230,110 @@ TEST_F(DrawWatermarkTest, PictureAtHalfScaleIsCentredWhateverOffsetsAndAngle) {
     EXPECT_NEAR(ink.red, 1, 0.01);  // pictures draw opaque
     EXPECT_NEAR(ink.green, 0, 0.01);
     EXPECT_FALSE(r.glyphs);
+}
+
+// A picture whose quadrants are red, green, blue and black with noise in every pixel, so
+// that its bytes do not compress and a misplaced part changes the page's mean colour.
+std::string writeNoisyQuadrants(const std::string& path, int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(s);
+    std::mt19937 noise(7);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int quadrant = (y >= h / 2) * 2 + (x >= w / 2);
+            const std::uint32_t base[] = {0xE00000, 0x00E000, 0x0000E0, 0x000000};
+            reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] =
+                0xFF000000u | base[quadrant] | (noise() & 0x1F1F1F);
+        }
+    cairo_surface_mark_dirty(s);
+    cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    return path;
+}
+
+// A Letter page with the record drawn at no more than pixelsPerPoint (0: all the picture's
+// pixels): the document's bytes.
+std::vector<std::uint8_t> letterPageWith(WatermarkData& r, double pixelsPerPoint) {
+    MemoryConsumer consumer;
+    EXPECT_EQ(CreateMemoryConsumer(32768, &consumer), 0);
+    MemoryConsumer reader = MemoryProviderFor(consumer);
+    {
+        graphics::DataConsumer sink(&consumer, kMemoryConsumerCallbacks);
+        graphics::PdfContext pdf(sink);
+        cairo_t* cr = pdf.beginPage(612, 792);
+        DrawWatermark(cr, graphics::RectF{0, 0, 612, 792}, r, {}, pixelsPerPoint);
+        EXPECT_TRUE(pdf.finish());
+    }
+    graphics::DataProvider source(&reader, kMemoryProviderCallbacks);
+    return source.readAll();
+}
+
+// The mean colours of 16-point cells of two pages drawn at 72 dpi: their largest difference
+// in any component (0..1), so that a part moved, flipped or missing shows, noise does not.
+double largestCellDifference(const graphics::PdfDocument& a, const graphics::PdfDocument& b) {
+    constexpr int kCell = 16, kColumns = 612 / kCell, kRows = 792 / kCell;
+    auto cells = [](const graphics::PdfDocument& doc) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 612, 792);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_translate(cr, 0, 792);
+        cairo_scale(cr, 1, -1);
+        doc.drawPage(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        std::vector<double> sums(kColumns * kRows * 3, 0);
+        for (int y = 0; y < kRows * kCell; ++y)
+            for (int x = 0; x < kColumns * kCell; ++x) {
+                const auto px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                                       y * cairo_image_surface_get_stride(s))[x];
+                double* cell = &sums[((y / kCell) * kColumns + x / kCell) * 3];
+                for (int k = 0; k < 3; ++k) cell[k] += (px >> (16 - 8 * k) & 0xFF) / 255.0 / (kCell * kCell);
+            }
+        cairo_surface_destroy(s);
+        return sums;
+    };
+    const auto ca = cells(a), cb = cells(b);
+    double largest = 0;
+    for (std::size_t i = 0; i < ca.size(); ++i) largest = std::max(largest, std::abs(ca[i] - cb[i]));
+    return largest;
+}
+
+// Previews draw pictures at preview resolution and only the part on the page: the page
+// looks as with every pixel drawn, in a fraction of the bytes.
+TEST_F(DrawWatermarkTest, PreviewPicturesAreDrawnAtPreviewResolutionWhereThePageIs) {
+    const struct {
+        int width, height, scale;
+        bool smaller;  // fewer bytes than with every pixel
+    } cases[] = {
+        {1600, 1200, 10, true},    // 10 pixels per point, on the page
+        {1600, 1200, 100, true},   // one pixel per point, most of it beyond the page
+        {2000, 400, 50, true},     // two pixels per point, cut at the left and right
+        {300, 200, 100, false},    // one pixel per point, on the page: drawn as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.scale);
+        WatermarkData r;
+        setWatermarkText(r.filename, "quadrants.png");
+        setWatermarkText(r.filePath, writeNoisyQuadrants(base_ + "/quadrants.png", c.width, c.height));
+        r.scale = c.scale;
+        const auto full = letterPageWith(r, 0);
+        const auto preview = letterPageWith(r, kPreviewPixelsPerPoint);
+        auto fullDoc = graphics::PdfDocument::create(full), previewDoc = graphics::PdfDocument::create(preview);
+        ASSERT_TRUE(fullDoc && previewDoc);
+        const auto expected = graphics::measurePageInk(*fullDoc), got = graphics::measurePageInk(*previewDoc);
+        ASSERT_TRUE(expected.any && got.any);
+        EXPECT_NEAR(got.x0, expected.x0, 1);
+        EXPECT_NEAR(got.y0, expected.y0, 1);
+        EXPECT_NEAR(got.x1, expected.x1, 1);
+        EXPECT_NEAR(got.y1, expected.y1, 1);
+        EXPECT_LT(largestCellDifference(*previewDoc, *fullDoc), 0.05);
+        if (c.smaller)
+            EXPECT_LT(preview.size() * 3, full.size()) << preview.size() << " against " << full.size();
+        else
+            EXPECT_EQ(preview, full);
+    }
 }
 
 TEST_F(DrawWatermarkTest, NothingIsDrawnForBadPicturesOrSizes) {
