@@ -15,9 +15,9 @@ namespace ui {
 class Control;
 }
 
-// Pictures in a preview page are drawn at no more than this many pixels per point: the
-// 72 dpi at which previews are measured, above twice what a preview control shows.
-inline constexpr double kPreviewPixelsPerPoint = 1;
+// Pictures in a preview page are drawn at no more than this many pixels per point (36 dpi):
+// the panel's preview shows a Letter page at 0.31 pixels per point, 0.62 at density 2.
+inline constexpr double kPreviewPixelsPerPoint = 0.5;
 
 class WatermarkPreview {
 public:

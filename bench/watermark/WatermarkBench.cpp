@@ -10,14 +10,18 @@
 //   fonts    the font dialog's list (fonts, numeric-aware sort) against a bare fontconfig
 //            listing; target <= 3 x;
 //   live     the editor's re-render after an angle change (no store) and its drawing;
-//            target median <= 16 ms and <= 2 x R.
+//            target median <= 16 ms and <= 2 x R;
+//   picture  the same after a scale change of a 2400 x 1800 photo-like picture, as the
+//            preview draws it (one pixel per point at most, the part on the page), and
+//            with every pixel of it for comparison.
+// Times are this thread's CPU time.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <time.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,13 +45,21 @@ struct Stats {
     double min, median, max;  // milliseconds
 };
 
+// This thread's CPU time in milliseconds: other processes on a loaded machine do not
+// inflate it the way they inflate wall time, nor does waiting for the disk.
+double threadMilliseconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 Stats measure(const std::function<void()>& f, int runs = 31) {
     f();  // warm caches as a dialog that has drawn once has
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double start = threadMilliseconds();
         f();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(threadMilliseconds() - start);
     }
     std::sort(ms.begin(), ms.end());
     return {ms.front(), ms[ms.size() / 2], ms.back()};
@@ -139,6 +151,47 @@ int main() {
         cairo_destroy(cr);
     });
 
+    // A picture with a gradient and noise in every pixel, compressing about as a photo does.
+    const std::string photo = root + "/photo.png";
+    {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2400, 1800);
+        cairo_surface_flush(s);
+        std::uint32_t seed = 1;
+        for (int y = 0; y < 1800; ++y)
+            for (int x = 0; x < 2400; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const std::uint32_t r = std::uint32_t(x * 200 / 2400), g = std::uint32_t(y * 200 / 1800);
+                reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] =
+                    0xFF000000u | (r << 16) | (g << 8) | 0x60 | ((seed >> 24) & 0x0F0F0F);
+            }
+        cairo_surface_mark_dirty(s);
+        cairo_surface_write_to_png(s, photo.c_str());
+        cairo_surface_destroy(s);
+    }
+    WatermarkData picture;
+    setWatermarkText(picture.filename, "photo.png");
+    setWatermarkText(picture.filePath, photo);
+    int step = 0;
+    const Stats livePicture = measure([&] {
+        picture.scale = 10 + (step++ % 10) * 10;
+        preview.render(612, 792, picture, WatermarkAlpha(picture));
+        cairo_t* cr = cairo_create(surface);
+        graphics::drawPageFitted(cr, *preview.document(), graphics::RectF{0, 0, 190, 246}, 5);
+        cairo_destroy(cr);
+    }, 11);
+    const Stats everyPixel = measure([&] {
+        picture.scale = 10 + (step++ % 10) * 10;
+        preview.renderDocument([&](graphics::DataConsumer& sink) {
+            graphics::PdfContext pdf(sink);
+            cairo_t* cr = pdf.beginPage(612, 792);
+            DrawWatermark(cr, graphics::RectF{0, 0, 612, 792}, picture, {}, 0);
+            return pdf.finish();
+        });
+        cairo_t* cr = cairo_create(surface);
+        graphics::drawPageFitted(cr, *preview.document(), graphics::RectF{0, 0, 190, 246}, 5);
+        cairo_destroy(cr);
+    }, 5);
+
     print("R", r);
     print("save", save);
     print("choose", choose);
@@ -146,11 +199,15 @@ int main() {
     print("fc-list", bareList);
     print("fonts", fonts);
     print("live", liveRender);
+    print("picture", livePicture);
+    print("all pixels", everyPixel);
     std::printf("choose / (R + save)  = %.2f (target <= 2)\n", choose.median / (r.median + save.median));
     std::printf("program / save       = %.2f (target <= 3)\n", program.median / save.median);
     std::printf("fonts / fc-list      = %.2f (target <= 3)\n", fonts.median / bareList.median);
     std::printf("live / R             = %.2f (target <= 2), live median %.2f ms (target <= 16)\n",
                 liveRender.median / r.median, liveRender.median);
+    std::printf("picture / R          = %.2f (target <= 2), picture median %.2f ms (target <= 16); every pixel / R = %.1f\n",
+                livePicture.median / r.median, livePicture.median, everyPixel.median / r.median);
     cairo_surface_destroy(surface);
     std::filesystem::remove_all(root);
     return 0;

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <tuple>
 
@@ -154,7 +155,11 @@ std::vector<FontListEntry> listFonts() {
     ObjectSet objects(FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_FULLNAME, nullptr));
     FontSet fonts(FcFontList(config(), pattern.get(), objects.get()));
     std::vector<FontListEntry> list;
-    std::set<std::string, std::less<>> seen;
+    std::unordered_set<std::string> seen;
+    if (fonts) {
+        list.reserve(std::size_t(fonts->nfont));
+        seen.reserve(std::size_t(fonts->nfont));
+    }
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcPattern* p = fonts->fonts[i];
         std::string ps = stringOf(p, FC_POSTSCRIPT_NAME);
@@ -168,20 +173,34 @@ std::vector<FontListEntry> listFonts() {
 
 std::vector<FontListEntry> listFontsByDisplayName() {
     auto fonts = listFonts();
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getDefault(), status));
-    if (U_FAILURE(status)) return fonts;
-    collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
-    // One sort key per name, compared as bytes: cheaper than comparing names at every step.
-    std::vector<std::pair<std::string, std::size_t>> keys;
+    // Sort keys of the default locale's numeric-aware collator, kept per name: making the
+    // collator and the keys costs more than listing the fonts, and a dialog opened again
+    // lists the same names.
+    static std::string keysLocale;
+    static std::unique_ptr<icu::Collator> collator;
+    static std::unordered_map<std::string, std::string> keyOf;
+    const icu::Locale& locale = icu::Locale::getDefault();
+    if (!collator || keysLocale != locale.getName()) {
+        UErrorCode status = U_ZERO_ERROR;
+        collator.reset(icu::Collator::createInstance(locale, status));
+        if (collator) collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+        if (U_FAILURE(status)) collator.reset();
+        keysLocale = locale.getName();
+        keyOf.clear();
+    }
+    if (!collator) return fonts;
+    std::vector<std::pair<const std::string*, std::size_t>> keys;
     keys.reserve(fonts.size());
     for (std::size_t i = 0; i < fonts.size(); ++i) {
-        icu::UnicodeString name = icu::UnicodeString::fromUTF8(fonts[i].displayName);
-        std::string key(std::size_t(collator->getSortKey(name, nullptr, 0)), '\0');
-        collator->getSortKey(name, reinterpret_cast<std::uint8_t*>(key.data()), int32_t(key.size()));
-        keys.emplace_back(std::move(key), i);
+        auto [it, added] = keyOf.try_emplace(fonts[i].displayName);
+        if (added) {
+            icu::UnicodeString name = icu::UnicodeString::fromUTF8(fonts[i].displayName);
+            it->second.assign(std::size_t(collator->getSortKey(name, nullptr, 0)), '\0');
+            collator->getSortKey(name, reinterpret_cast<std::uint8_t*>(it->second.data()), int32_t(it->second.size()));
+        }
+        keys.emplace_back(&it->second, i);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
     std::vector<FontListEntry> sorted;
     sorted.reserve(fonts.size());
     for (const auto& [key, i] : keys) sorted.push_back(std::move(fonts[i]));

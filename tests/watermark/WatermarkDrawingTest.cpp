@@ -307,10 +307,11 @@ TEST_F(DrawWatermarkTest, PreviewPicturesAreDrawnAtPreviewResolutionWhereThePage
         int width, height, scale;
         bool smaller;  // fewer bytes than with every pixel
     } cases[] = {
-        {1600, 1200, 10, true},    // 10 pixels per point, on the page
-        {1600, 1200, 100, true},   // one pixel per point, most of it beyond the page
-        {2000, 400, 50, true},     // two pixels per point, cut at the left and right
-        {300, 200, 100, false},    // one pixel per point, on the page: drawn as it is
+        {1600, 1200, 10, true},   // 10 pixels per point, on the page
+        {1600, 1200, 100, true},  // one pixel per point, most of it beyond the page
+        {2000, 400, 50, true},    // two pixels per point, cut at the left and right
+        // on the page at the preview's own resolution: drawn as it is
+        {300, 200, int(100 / kPreviewPixelsPerPoint), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.scale);
