@@ -10,8 +10,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
+#include <QColor>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -49,6 +53,7 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/ui/Announce.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ColorWell.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataBrowser.h"
 #include "platform/ui/EditText.h"
@@ -211,6 +216,51 @@ TEST_F(QtFrontEndTest, InputOnWidgetsReachesTheModel) {
     auto* combo = widget<QComboBox>(ControlKind::ComboBox);
     emit combo->activated(0);
     EXPECT_EQ(controls[ControlKind::ComboBox]->text(), "Listed");
+}
+
+// A colour dragged onto a colour well is taken only while the well is enabled and only as
+// a colour; dropped, it reaches the model's well and sends its hit, and the button shows it.
+TEST_F(QtFrontEndTest, AColourDroppedOnAWellReachesTheModel) {
+    auto* well = static_cast<ui::ColorWell*>(controls[ControlKind::ColorWell]);
+    auto* button = widget<QPushButton>(ControlKind::ColorWell);
+    ASSERT_TRUE(button);
+    int hits = 0;
+    auto counter = well->installHandler({ui::kEventControlHit}, [&hits](ui::Event&) {
+        ++hits;
+        return eventNotHandledErr;
+    });
+    QMimeData colour;
+    colour.setColorData(QColor(QRgba64::fromRgba64(0x1234, 0x8000, 0xFFFF, 0xFFFF)));
+    QMimeData text;
+    text.setText("#123456");
+    auto entered = [button](const QMimeData& data) {
+        QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(button, &enter);
+        return enter.isAccepted();
+    };
+    auto drop = [button](const QMimeData& data) {
+        QDropEvent dropped(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &dropped);
+        qtApp().processEvents();
+    };
+    const ui::RGBColor before = well->color();
+
+    EXPECT_FALSE(entered(text));
+    well->setEnabled(false);
+    qtApp().processEvents();
+    EXPECT_FALSE(entered(colour));
+    drop(colour);  // a drop that arrives anyway is refused by the model
+    EXPECT_EQ(well->color(), before);
+    EXPECT_EQ(hits, 0);
+
+    well->setEnabled(true);
+    qtApp().processEvents();
+    EXPECT_TRUE(entered(colour));
+    drop(colour);
+    EXPECT_EQ(well->color(), (ui::RGBColor{0x1234, 0x8000, 0xFFFF}));
+    EXPECT_EQ(hits, 1);
+    EXPECT_NE(button->styleSheet().indexOf("rgb(18,128,255)"), -1) << button->styleSheet().toStdString();
 }
 
 TEST_F(QtFrontEndTest, RefusedInputLeavesTheWidgetAsTheModelSays) {
