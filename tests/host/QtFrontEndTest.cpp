@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QWindow>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -616,6 +617,55 @@ TEST_F(QtFrontEndTest, AlertsAreWideEnoughForTheirTitleBar) {
     });
     ui::Application::shared().alert(r);
     EXPECT_GE(width, needed);
+}
+
+// A dialog opened from a dialog (the font dialog from the watermark editor): once the
+// inner one has closed, the outer one takes clicks and keys again.
+TEST_F(QtFrontEndTest, ADialogTakesInputAgainAfterADialogOpenedFromItCloses) {
+    auto& app = ui::Application::shared();
+    ui::Window* outer = app.createWindow("Outer", ui::Rect::fromSize(0, 0, 300, 200));
+    Control* box = ui::createControl(outer->root(), ControlKind::CheckBox, {kSig, 1}, ui::Rect::fromSize(10, 10, 120, 24));
+    box->setTitle("Outer box");
+    Control* field = ui::createControl(outer->root(), ControlKind::EditText, {kSig, 2}, ui::Rect::fromSize(10, 50, 120, 24));
+    bool innerRan = false;
+    QTimer::singleShot(0, [&] {
+        ui::Window* inner = app.createWindow("Inner", ui::Rect::fromSize(0, 0, 200, 100));
+        Control* ok = ui::createControl(inner->root(), ControlKind::PushButton, {kSig, 3}, ui::Rect::fromSize(10, 10, 80, 24));
+        ok->setTitle("OK");
+        ok->setCommand(FourCC("ok  "));
+        auto quit = inner->installHandler({ui::kEventCommandProcess}, [&](ui::Event&) {
+            innerRan = true;
+            app.quitModalLoop(*inner);
+            return noErr;
+        });
+        // Closed by a click on its OK button, as a person closes it.
+        QTimer::singleShot(0, [&] {
+            QTest::mouseClick(qobject_cast<QPushButton*>(frontEnd->widgetFor(*ok)), Qt::LeftButton);
+        });
+        app.runModalLoop(*inner);
+        app.disposeWindow(inner);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qtApp().processEvents();
+        auto* check = qobject_cast<QCheckBox*>(frontEnd->widgetFor(*box));
+        auto* edit = qobject_cast<QLineEdit*>(frontEnd->widgetFor(*field));
+        ASSERT_TRUE(check && edit);
+        // Through the window, as the window system delivers input, so that Qt's own
+        // blocking of windows under a modal one applies.
+        QWindow* handle = frontEnd->widgetFor(*outer)->windowHandle();
+        ASSERT_TRUE(handle);
+        const QPoint onBox = check->mapTo(check->window(), QPoint(8, check->height() / 2));
+        QTest::mouseClick(handle, Qt::LeftButton, {}, onBox);
+        QTest::mouseClick(handle, Qt::LeftButton, {}, edit->mapTo(edit->window(), QPoint(10, edit->height() / 2)));
+        QTest::keyClick(handle, Qt::Key_O);
+        QTest::keyClick(handle, Qt::Key_K);
+        EXPECT_EQ(box->value(), 1);
+        EXPECT_EQ(field->text(), "ok");
+        app.quitModalLoop(*outer);
+    });
+    app.runModalLoop(*outer);
+    EXPECT_TRUE(innerRan);
+    app.disposeWindow(outer);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A modal dialog is a window-modal dialog of the window it opened over, and that window
