@@ -1,6 +1,7 @@
 #include "watermark/WatermarkDrawing.h"
 
 #include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "platform/core/Status.h"
 #include "platform/graphics/Picture.h"
@@ -89,8 +91,63 @@ void drawText(cairo_t* cr, const graphics::RectF& page, WatermarkData& record, s
     }
 }
 
+// An opaque surface carries its JPEG form, which a PDF surface embeds as it is instead of
+// compressing the pixels (and Poppler decodes faster). Surfaces with any transparency stay.
+void attachJpeg(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+    if (!pixbuf) return;
+    guchar* out = gdk_pixbuf_get_pixels(pixbuf);
+    const int outStride = gdk_pixbuf_get_rowstride(pixbuf);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        guchar* o = out + std::ptrdiff_t(y) * outStride;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t px = row[x];
+            if ((px >> 24) != 0xFF) {
+                g_object_unref(pixbuf);
+                return;
+            }
+            o[3 * x] = guchar(px >> 16), o[3 * x + 1] = guchar(px >> 8), o[3 * x + 2] = guchar(px);
+        }
+    }
+    gchar* jpeg = nullptr;
+    gsize size = 0;
+    if (gdk_pixbuf_save_to_buffer(pixbuf, &jpeg, &size, "jpeg", nullptr, "quality", "90", nullptr))
+        cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<unsigned char*>(jpeg), size, g_free,
+                                    jpeg);
+    g_object_unref(pixbuf);
+}
+
+// The pixels of image inside (x, y, w, h) (pixel units, rows downwards) resampled to
+// width x height, as a new surface.
+cairo_surface_t* scaledSurface(const graphics::Image& image, double x, double y, double w, double h, int width,
+                               int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, width / w, height / h);
+    cairo_translate(cr, -x, -y);
+    cairo_set_source_surface(cr, image.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return surface;
+}
+
+graphics::ImageRef scaledImage(const graphics::Image& image, double x, double y, double w, double h, int width,
+                               int height) {
+    cairo_surface_t* surface = scaledSurface(image, x, y, w, h, width, height);
+    auto result = graphics::Image::fromSurface(surface);
+    cairo_surface_destroy(surface);
+    return result;
+}
+
 // The pixels of image inside source (pixel units, rows downwards) resampled to width x
-// height. The last result is kept: a preview re-renders the same picture on every edit.
+// height, with its JPEG form when opaque. The last result is kept: a preview re-renders the
+// same picture on every edit.
 graphics::ImageRef resampled(const graphics::ImageRef& image, const graphics::RectF& source, int width, int height) {
     struct Cached {
         graphics::ImageRef from;
@@ -102,14 +159,26 @@ graphics::ImageRef resampled(const graphics::ImageRef& image, const graphics::Re
     if (cache.image && cache.from == image && cache.x == source.x && cache.y == source.y && cache.w == source.width &&
         cache.h == source.height && cache.width == width && cache.height == height)
         return cache.image;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, width / source.width, height / source.height);
-    cairo_translate(cr, -source.x, -source.y);
-    cairo_set_source_surface(cr, image->surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    // From the smallest of the picture's halvings that still has the pixels asked for, so
+    // that a scale change reads a few times the pixels it writes, not the whole picture.
+    static std::vector<graphics::ImageRef> halvings;  // [0] the picture, [i] half of [i - 1]
+    if (halvings.empty() || halvings.front() != image) halvings = {image};
+    std::size_t level = 0;
+    while (source.width / std::ldexp(1.0, int(level) + 1) >= width &&
+           source.height / std::ldexp(1.0, int(level) + 1) >= height) {
+        if (level + 1 == halvings.size()) {
+            const graphics::Image& last = *halvings.back();
+            auto half = scaledImage(last, 0, 0, last.width(), last.height(), last.width() / 2, last.height() / 2);
+            if (!half) break;
+            halvings.push_back(std::move(half));
+        }
+        ++level;
+    }
+    const graphics::Image& from = *halvings[level];
+    const double kx = from.width() / double(image->width()), ky = from.height() / double(image->height());
+    cairo_surface_t* surface = scaledSurface(from, source.x * kx, source.y * ky, source.width * kx, source.height * ky,
+                                             width, height);
+    attachJpeg(surface);
     auto result = graphics::Image::fromSurface(surface);
     cairo_surface_destroy(surface);
     cache = Cached{image, source.x, source.y, source.width, source.height, width, height, result};

@@ -12,7 +12,7 @@
 //   live     the editor's re-render after an angle change (no store) and its drawing;
 //            target median <= 16 ms and <= 2 x R;
 //   picture  the same after a scale change of a 2400 x 1800 photo-like picture, as the
-//            preview draws it (one pixel per point at most, the part on the page), and
+//            preview draws it (half a pixel per point at most, the part on the page), and
 //            with every pixel of it for comparison.
 // Times are this thread's CPU time.
 #include <benchmark/benchmark.h>

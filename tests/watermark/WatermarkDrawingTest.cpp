@@ -232,9 +232,9 @@ TEST_F(DrawWatermarkTest, PictureAtHalfScaleIsCentredWhateverOffsetsAndAngle) {
     EXPECT_FALSE(r.glyphs);
 }
 
-// A picture whose quadrants are red, green, blue and black with noise in every pixel, so
-// that its bytes do not compress and a misplaced part changes the page's mean colour.
-std::string writeNoisyQuadrants(const std::string& path, int w, int h) {
+// A picture whose quadrants are red, green, blue and black (or transparent) with noise in
+// every pixel, so that its bytes do not compress and a misplaced part shows.
+std::string writeNoisyQuadrants(const std::string& path, int w, int h, bool transparentQuadrant = false) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_flush(s);
     std::mt19937 noise(7);
@@ -243,8 +243,9 @@ std::string writeNoisyQuadrants(const std::string& path, int w, int h) {
         for (int x = 0; x < w; ++x) {
             const int quadrant = (y >= h / 2) * 2 + (x >= w / 2);
             const std::uint32_t base[] = {0xE00000, 0x00E000, 0x0000E0, 0x000000};
+            const std::uint32_t pixel = 0xFF000000u | base[quadrant] | (noise() & 0x1F1F1F);
             reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] =
-                0xFF000000u | base[quadrant] | (noise() & 0x1F1F1F);
+                transparentQuadrant && quadrant == 3 ? 0 : pixel;
         }
     cairo_surface_mark_dirty(s);
     cairo_surface_write_to_png(s, path.c_str());
@@ -306,18 +307,20 @@ TEST_F(DrawWatermarkTest, PreviewPicturesAreDrawnAtPreviewResolutionWhereThePage
     const struct {
         int width, height, scale;
         bool smaller;  // fewer bytes than with every pixel
+        bool transparent = false;
     } cases[] = {
         {1600, 1200, 10, true},   // 10 pixels per point, on the page
         {1600, 1200, 100, true},  // one pixel per point, most of it beyond the page
         {2000, 400, 50, true},    // two pixels per point, cut at the left and right
+        {1600, 1200, 20, true, true},  // a quarter of it transparent
         // on the page at the preview's own resolution: drawn as it is
         {300, 200, int(100 / kPreviewPixelsPerPoint), false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.scale);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.scale << (c.transparent ? " with a transparent part" : ""));
         WatermarkData r;
         setWatermarkText(r.filename, "quadrants.png");
-        setWatermarkText(r.filePath, writeNoisyQuadrants(base_ + "/quadrants.png", c.width, c.height));
+        setWatermarkText(r.filePath, writeNoisyQuadrants(base_ + "/quadrants.png", c.width, c.height, c.transparent));
         r.scale = c.scale;
         const auto full = letterPageWith(r, 0);
         const auto preview = letterPageWith(r, kPreviewPixelsPerPoint);
