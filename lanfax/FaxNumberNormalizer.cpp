@@ -1,20 +1,19 @@
 #include "lanfax/FaxNumberNormalizer.h"
 
-#include <phonenumbers/phonenumber.pb.h>
-#include <phonenumbers/phonenumberutil.h>
+#include <dlfcn.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include <set>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
 
 #include "common/prefs/Preferences.h"
+#include "lanfax/PhoneNumberModule.h"
 
 namespace ard {
 
 namespace {
-
-using i18n::phonenumbers::PhoneNumber;
-using i18n::phonenumbers::PhoneNumberUtil;
 
 // Decimal digits of any script as ASCII; a full-width plus as '+'. Other characters and
 // malformed bytes stay as they are.
@@ -34,31 +33,57 @@ std::string asciiDigits(std::string_view in) {
     return out;
 }
 
+// The phone-number module's entries, loaded on first use from beside the shared object
+// this code is in (the bundle's Contents/Linux), else from the build's bundle; nullptr
+// (said once on standard error) when it cannot be loaded.
+struct PhoneNumbers {
+    PhoneNumberDialledEntry dialled = nullptr;
+    PhoneNumberRegionsEntry regions = nullptr;
+};
+const PhoneNumbers& phoneNumbers() {
+    static PhoneNumbers entries;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::vector<std::string> candidates;
+        Dl_info self{};
+        if (::dladdr(reinterpret_cast<void*>(&phoneNumbers), &self) && self.dli_fname)
+            candidates.push_back((std::filesystem::path(self.dli_fname).parent_path() / kPhoneNumberModule).string());
+        candidates.push_back(std::string(ARD_PHONE_NUMBER_MODULE));
+        std::string why;
+        for (const std::string& path : candidates) {
+            void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+            if (!module) {
+                if (const char* e = ::dlerror()) why = e;
+                continue;
+            }
+            entries.dialled = reinterpret_cast<PhoneNumberDialledEntry>(::dlsym(module, kPhoneNumberDialled));
+            entries.regions = reinterpret_cast<PhoneNumberRegionsEntry>(::dlsym(module, kPhoneNumberRegions));
+            if (entries.dialled && entries.regions) return;
+            entries = {};
+            why = path + " lacks its entries";
+        }
+        std::fprintf(stderr, "Trellan: fax numbers are not dialled from a region: %s\n", why.c_str());
+    });
+    return entries;
+}
+
 }  // namespace
 
 std::string NormalizeFaxNumber(std::string_view number, std::string_view dialingFrom) {
     std::string digits = asciiDigits(number);
     const std::size_t first = digits.find_first_not_of(" \t");
     if (dialingFrom.empty() || first == std::string::npos || digits[first] != '+') return digits;
-    const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
-    const std::string region(dialingFrom);
-    std::set<std::string> known;
-    util.GetSupportedRegions(&known);
-    if (!known.count(region)) return digits;
-    PhoneNumber parsed;
-    // The library reads a bracketed trunk prefix ("+49 (0)30") as the number means it.
-    if (util.Parse(digits, region, &parsed) != PhoneNumberUtil::NO_PARSING_ERROR) return digits;
-    parsed.clear_extension();
-    if (!util.IsValidNumber(parsed)) return digits;
+    const PhoneNumberDialledEntry dialledFrom = phoneNumbers().dialled;
+    if (!dialledFrom) return digits;
     std::string dialled;
-    util.FormatOutOfCountryCallingNumber(parsed, region, &dialled);
+    dialledFrom(digits, std::string(dialingFrom), dialled);
     return dialled.empty() ? digits : dialled;
 }
 
 std::vector<std::string> DialingFromRegions() {
-    std::set<std::string> regions;
-    PhoneNumberUtil::GetInstance()->GetSupportedRegions(&regions);
-    return {regions.begin(), regions.end()};
+    std::vector<std::string> regions;
+    if (const PhoneNumberRegionsEntry list = phoneNumbers().regions) list(regions);
+    return regions;
 }
 
 std::string StoredDialingFrom() {
