@@ -280,6 +280,8 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
         return noErr;
     })
                                  : ui::EventHandlerRef();
+    // The field's help tag is also its name for screen readers: it has no label.
+    if (ctx.search()) ctx.search()->setHelpTag(FaxText(bundle, "Search Address Book Help"));
     auto searchHandler = ctx.search() ? ctx.search()->installHandler({ui::kEventTextDidChange}, [&ctx](ui::Event&) {
         UpdatePersonBrowser(ctx);
         return eventNotHandledErr;

@@ -7,6 +7,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/DataBrowser.h"
 #include "platform/ui/Mnemonic.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/Window.h"
 
 namespace ard::host::qt {
@@ -83,6 +84,12 @@ std::string accessibleNameOf(const Control& c) {
         return trimmed(label->kind() == ControlKind::StaticText ? label->text() : label->title());
     }
     if (!c.helpTag().empty()) return c.helpTag();
+    // Tabs without a label are named by their titles.
+    if (const auto* tabs = dynamic_cast<const ui::TabControl*>(&c)) {
+        std::string titles;
+        for (const auto& t : tabs->tabs()) titles += (titles.empty() ? "" : ", ") + t;
+        if (!titles.empty()) return titles;
+    }
     // A list without a label is named by its columns, as its header reads.
     if (const auto* list = dynamic_cast<const ui::DataBrowser*>(&c)) {
         std::string columns;

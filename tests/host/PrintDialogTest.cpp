@@ -221,22 +221,9 @@ TEST(PrintDialog, EveryPanelAndDialogShowsItsTextsWhole) {
         std::filesystem::create_directories(home.path() + "/" + v + "/Tarvo");
         ::setenv(v, (home.path() + "/" + v).c_str(), 1);
     }
-    // The sample printer with the booklet maker and the fax card installed, so that their
-    // dialogs can be opened.
-    const std::string ppd = home.path() + "/Ardenta7110.ppd";
-    {
-        std::ifstream in(ARD_SOURCE_DIR "/examples/ppd/Ardenta7110.ppd");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string s = text.str();
-        for (auto [from, to] : {std::pair{"*DefaultTRFinisher: SBClass\n", "*DefaultTRFinisher: SBClassBooklet\n"},
-                                std::pair{"*DefaultTRFax: False", "*DefaultTRFax: True"}}) {
-            auto at = s.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            s.replace(at, std::strlen(from), to);
-        }
-        std::ofstream(ppd) << s;
-    }
+    // The booklet maker and the fax card installed, so that their dialogs can be opened.
+    const std::string ppd = test::writeFullyEquippedPPD(home.path());
+    ASSERT_FALSE(ppd.empty());
     std::string error;
     auto printer = readPrinterDescription(ppd, error);
     ASSERT_TRUE(printer) << error;

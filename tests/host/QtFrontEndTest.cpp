@@ -787,7 +787,10 @@ protected:
         frontEnd = std::make_unique<host::qt::QtFrontEnd>(qtApp());
         frontEnd->attach();
         std::string error;
-        printer = host::readPrinterDescription(ARD_SOURCE_DIR "/examples/ppd/Ardenta7110.ppd", error);
+        // With the booklet maker and the fax card, whose dialogs the walks open.
+        const std::string ppd = test::writeFullyEquippedPPD(folder.path());
+        ASSERT_FALSE(ppd.empty());
+        printer = host::readPrinterDescription(ppd, error);
         ASSERT_TRUE(printer) << error;
         session = host::makeSession(*printer, "Ardenta7110", host::Orientation::Portrait, nullptr);
         for (const char* name : {"Trellan", "Accounting"}) {
@@ -831,6 +834,7 @@ protected:
     }
     static QPoint at(QWidget* top, QWidget* w) { return w->mapTo(top, QPoint(0, 0)); }
 
+    test::UniqueFolder folder;
     std::unique_ptr<host::qt::QtFrontEnd> frontEnd;
     std::optional<host::PrinterDescription> printer;
     std::unique_ptr<print::PrintSession> session;
@@ -1111,6 +1115,11 @@ void collectInaccessible(host::qt::QtFrontEnd& frontEnd, ui::Window& w, const st
 // Every interactive widget of every pane, every Trellan panel and every dialog they open
 // has an accessible name (its label, title or help tag) and is reached with Tab.
 TEST_F(PrintDialogWindowTest, EveryInteractiveWidgetIsNamedAndInTheTabChain) {
+    // What the dialogs save goes to the test's own folders.
+    for (const char* v : {"ARD_USER_PREFERENCES_DIR", "ARD_APPLICATION_SUPPORT_DIR", "ARD_USER_DATA_DIR"}) {
+        std::filesystem::create_directories(folder.path() + "/" + v + "/Tarvo");
+        ::setenv(v, (folder.path() + "/" + v).c_str(), 1);
+    }
     auto& app = ui::Application::shared();
     std::set<std::string> faults;
     auto look = [&](ui::Window& w, const std::string& where) {

@@ -1,7 +1,10 @@
 // A stand-in for a person who opens everything in a dialog: the driver of walks that look
 // at every panel and every dialog window (text fit, accessibility).
 #pragma once
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -120,5 +123,23 @@ private:
     int depth_ = 0;
     ui::TimerID timers_ = 0;
 };
+
+// The sample 7110 with the booklet maker and the fax card installed, written into folder, so
+// that the dialogs of both can be opened; its path, or "" when the sample has changed.
+inline std::string writeFullyEquippedPPD(const std::string& folder) {
+    std::ifstream in(ARD_SOURCE_DIR "/examples/ppd/Ardenta7110.ppd");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    for (auto [from, to] : {std::pair{"*DefaultTRFinisher: SBClass\n", "*DefaultTRFinisher: SBClassBooklet\n"},
+                            std::pair{"*DefaultTRFax: False", "*DefaultTRFax: True"}}) {
+        auto at = s.find(from);
+        if (at == std::string::npos) return "";
+        s.replace(at, std::strlen(from), to);
+    }
+    const std::string path = folder + "/Ardenta7110.ppd";
+    std::ofstream(path) << s;
+    return path;
+}
 
 }  // namespace ard::test
