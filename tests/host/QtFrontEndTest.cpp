@@ -1012,23 +1012,22 @@ TEST_F(PrintDialogWindowTest, AltLettersAreUniqueInEveryPaneAndLeadToTheirFields
             }
         };
         walk(dialog->window().root());
-        if (!ppdPane) return;
-        // A few labels of each pane are enough to show the letters lead where they should.
-        if (labels.size() > 3) labels.resize(3);
+        // Every label that leads to a field, in every pane.
         for (const Control* label : labels) {
             const Control* field = dialog->window().findControl(*ui::mnemonicBuddy(*label));
             ASSERT_TRUE(field) << where;
             if (!field->isEffectivelyEnabled()) continue;
-            // A pop-up that the letter reaches opens its menu: closed again here.
-            QTimer closer;
-            QObject::connect(&closer, &QTimer::timeout, [] {
-                if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-            });
-            closer.start(10);
+            // The label shows its letter and leads to the field; a pop-up opens its menu
+            // too when the letter is pressed, so the keyboard is followed for the others.
+            auto* shown = qobject_cast<QLabel*>(frontEnd->widgetFor(*label));
+            ASSERT_TRUE(shown) << where;
+            EXPECT_EQ(shown->buddy(), frontEnd->widgetFor(*field)) << where << ": " << label->text();
+            EXPECT_TRUE(shown->text().contains(QString("&") + QChar(label->text()[*ui::mnemonicOffset(*label)])))
+                << where << ": " << shown->text().toStdString();
+            if (field->kind() == ControlKind::PopupButton) continue;
+            QApplication::setActiveWindow(top);
             QTest::keyClick(top, letterOf(*label), Qt::AltModifier);
             QTest::qWaitFor([&] { return QApplication::focusWidget() == frontEnd->widgetFor(*field); }, 3000);
-            if (field->kind() == ControlKind::PopupButton) QTest::qWait(150);  // the click that opens it is delayed
-            closer.stop();
             EXPECT_EQ(QApplication::focusWidget(), frontEnd->widgetFor(*field)) << where << ": " << label->text();
         }
     };
