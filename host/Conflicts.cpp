@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <set>
 
 #include "host/HostText.h"
@@ -93,41 +94,64 @@ const std::vector<Conflict>& ConflictCheck::check(const Dictionary& choices) {
     conflicts_.clear();
     ppd_file_t* ppd = marks_.activate();
     if (ppdConflicts(ppd) == 0) return conflicts_;
-    // Each pair once, whichever of its options the walk meets first.
-    std::set<std::pair<std::string, std::string>> seen;
-    for (int g = 0; g < ppd->num_groups; ++g)
-        for (int i = 0; i < ppd->groups[g].num_options; ++i) {
-            ppd_option_t& option = ppd->groups[g].options[i];
-            if (!option.conflicted) continue;
-            ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option.keyword);
-            if (!marked) continue;
-            OptionList others;
-            others.count = cupsGetConflicts(ppd, option.keyword, marked->choice, &others.options);
-            for (int k = 0; k < others.count; ++k) {
-                std::string a = option.keyword, b = others.options[k].name;
-                if (isPageSize(a) && isPageSize(b)) continue;
-                if (!seen.insert(std::minmax(a, b)).second) continue;
-                Conflict c;
-                c.first = {a, marked->choice};
-                c.second = {b, others.options[k].value};
-                // The job's side of a conflict with the hardware comes first and gives way;
-                // between two job choices the newer comes first and stays.
-                auto when = [&](const std::string& k) {
-                    auto it = changedAt_.find(k);
-                    return it == changedAt_.end() ? std::uint64_t(0) : it->second;
-                };
-                if (installable(a) && !installable(b)) {
-                    std::swap(c.first, c.second);
-                    c.keepFirst = false;
-                } else if (installable(b) && !installable(a)) {
-                    c.keepFirst = false;
-                } else if (when(b) > when(a)) {
-                    std::swap(c.first, c.second);
-                }
-                c.text = sentence(c.first, c.second);
-                conflicts_.push_back(std::move(c));
+    // The pairs: the PPD's UIConstraints whose two sides the marks hold. cupsGetConflicts
+    // names every option of every active constraint, also of those that do not involve the
+    // option asked about, so it serves only a PPD that constrains through
+    // cupsUIConstraints alone.
+    std::vector<std::pair<PpdChoice, PpdChoice>> pairs;
+    auto markedOf = [&](const char* keyword) -> const char* {
+        ppd_choice_t* m = ppdFindMarkedChoice(ppd, keyword);
+        return m ? m->choice : nullptr;
+    };
+    // An empty choice in a constraint stands for any choice but None, Off and False.
+    auto holds = [](const char* marked, const char* wanted) {
+        if (!marked) return false;
+        if (wanted && *wanted) return std::strcmp(marked, wanted) == 0;
+        return strcasecmp(marked, "None") != 0 && strcasecmp(marked, "Off") != 0 && strcasecmp(marked, "False") != 0;
+    };
+    for (int i = 0; i < ppd->num_consts; ++i) {
+        const ppd_const_t& c = ppd->consts[i];
+        const char* m1 = markedOf(c.option1);
+        const char* m2 = markedOf(c.option2);
+        if (holds(m1, c.choice1) && holds(m2, c.choice2)) pairs.push_back({{c.option1, m1}, {c.option2, m2}});
+    }
+    if (pairs.empty())
+        for (int g = 0; g < ppd->num_groups; ++g)
+            for (int i = 0; i < ppd->groups[g].num_options; ++i) {
+                ppd_option_t& option = ppd->groups[g].options[i];
+                const char* marked = option.conflicted ? markedOf(option.keyword) : nullptr;
+                if (!marked) continue;
+                OptionList others;
+                others.count = cupsGetConflicts(ppd, option.keyword, marked, &others.options);
+                for (int k = 0; k < others.count; ++k)
+                    pairs.push_back({{option.keyword, marked}, {others.options[k].name, others.options[k].value}});
             }
+    // Each pair once, whichever side the PPD names first.
+    std::set<std::pair<std::string, std::string>> seen;
+    auto when = [&](const std::string& k) {
+        auto it = changedAt_.find(k);
+        return it == changedAt_.end() ? std::uint64_t(0) : it->second;
+    };
+    for (const auto& [x, y] : pairs) {
+        const std::string& a = x.first;
+        const std::string& b = y.first;
+        if ((isPageSize(a) && isPageSize(b)) || !seen.insert(std::minmax(a, b)).second) continue;
+        Conflict c;
+        c.first = x;
+        c.second = y;
+        // The job's side of a conflict with the hardware comes first and gives way;
+        // between two job choices the newer comes first and stays.
+        if (installable(a) && !installable(b)) {
+            std::swap(c.first, c.second);
+            c.keepFirst = false;
+        } else if (installable(b) && !installable(a)) {
+            c.keepFirst = false;
+        } else if (when(b) > when(a)) {
+            std::swap(c.first, c.second);
         }
+        c.text = sentence(c.first, c.second);
+        conflicts_.push_back(std::move(c));
+    }
     // A choice the hardware rules out gives way in its other conflicts too.
     std::set<std::string> yielding;
     for (const auto& c : conflicts_)

@@ -36,8 +36,8 @@ public:
     ConflictCheck(const ConflictCheck&) = delete;
     ConflictCheck& operator=(const ConflictCheck&) = delete;
 
-    // The conflicts among choices (the ticket's PPD-choice dictionary), in the PPD's
-    // option order. Unchanged choices give the last answer without asking libcups.
+    // The conflicts among choices (the ticket's PPD-choice dictionary), in the order of
+    // the PPD's constraints. Unchanged choices give the last answer without asking libcups.
     const std::vector<Conflict>& check(const Dictionary& choices);
     const std::vector<Conflict>& conflicts() const { return conflicts_; }
 

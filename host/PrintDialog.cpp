@@ -35,7 +35,7 @@ constexpr int kFooterHeight = 56;   // Print and Cancel
 constexpr int kMinPaneWidth = 540;
 constexpr int kMinPaneHeight = 330;
 constexpr int kDetailsHeight = 28;  // the Summary's "Show Details" box
-constexpr int kStripHeight = 48;    // the conflict strip above Print
+constexpr int kStripHeight = 56;    // the conflict strip above Print: two lines
 constexpr const char* kMask = kSecretMask;
 
 std::string describeValue(const Value& v, bool secret) {
@@ -215,9 +215,12 @@ void PrintDialog::build() {
     // ticket's choices conflict.
     Control* strip = ui::createControl(root, ControlKind::UserPane, {kDialogSignature, kConflictStrip},
                                        Rect::fromSize(kMargin, kHeaderHeight + paneHeight + 6, paneWidth, kStripHeight - 8));
-    // A screen reader reads each new conflict out.
-    ui::setAnnounced(*ui::createControl(*strip, ControlKind::StaticText, {kDialogSignature, kConflictText},
-                                        Rect::fromSize(0, 0, paneWidth - 88, kStripHeight - 8)));
+    // The sentences scroll when there are more than fit; a screen reader reads each new
+    // conflict out.
+    Control* sentences = ui::createControl(*strip, ControlKind::ScrollingTextView, {kDialogSignature, kConflictText},
+                                           Rect::fromSize(0, 0, paneWidth - 88, kStripHeight - 8));
+    sentences->setHelpTag(hostText("Conflicting settings"));
+    ui::setAnnounced(*sentences);
     Control* fix = ui::createControl(*strip, ControlKind::PushButton, {kDialogSignature, kConflictFix},
                                      Rect::fromSize(paneWidth - 80, (kStripHeight - 8 - 26) / 2, 80, 26));
     fix->setTitle(hostText("Fix"));

@@ -165,3 +165,21 @@ TEST(Conflicts, APrinterWithoutPpdHasNone) {
     ASSERT_TRUE(fix);
     EXPECT_TRUE(fix->empty());
 }
+
+// Several constraints at once: exactly the pairs a constraint names, none made of two
+// options that merely each conflict with something else.
+TEST(Conflicts, OnlyConstrainedPairsAreNamed) {
+    PrinterDescription printer = describe("Ardenta7110.ppd");
+    ConflictCheck check(printer);
+    const auto& found =
+        check.check(*choicesOf({{"OutputBin", "Booklet"}, {"TRFold", "BiFold"}, {"MediaType", "Transparency"}}));
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (const auto& c : found) pairs.insert(std::minmax(c.first.first, c.second.first));
+    EXPECT_EQ(pairs, (std::set<std::pair<std::string, std::string>>{
+                         {"OutputBin", "TRFinisher"}, {"TRFinisher", "TRFold"}, {"MediaType", "TRFold"}}));
+    auto fix = check.resolution();
+    ASSERT_TRUE(fix);
+    auto fixed = choicesOf({{"OutputBin", "Booklet"}, {"TRFold", "BiFold"}, {"MediaType", "Transparency"}});
+    for (const auto& [k, c] : *fix) fixed->set(k, Value(c));
+    EXPECT_TRUE(check.check(*fixed).empty()) << testing::PrintToString(texts(check.conflicts()));
+}

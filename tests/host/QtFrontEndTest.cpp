@@ -957,13 +957,13 @@ TEST_F(PrintDialogWindowTest, ConflictStripShowsAndFixes) {
     ASSERT_TRUE(dialog->choosePane("Copies & Pages", error)) << error;
     qtApp().processEvents();
     EXPECT_TRUE(strip->isVisible());
-    auto* text = qobject_cast<QLabel*>(frontEnd->widgetFor(*control(host::kConflictText)));
+    auto* text = qobject_cast<QPlainTextEdit*>(frontEnd->widgetFor(*control(host::kConflictText)));
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->text().toStdString(),
+    EXPECT_EQ(text->toPlainText().toStdString(),
               "Envelopes (Paper Type) cannot be combined with 2-Sided Printing: Short-Edge Binding.");
     // A screen reader hears it.
     ASSERT_FALSE(frontEnd->announcements().empty());
-    EXPECT_EQ(frontEnd->announcements().back(), text->text().toStdString());
+    EXPECT_EQ(frontEnd->announcements().back(), text->toPlainText().toStdString());
     auto* fix = qobject_cast<QPushButton*>(frontEnd->widgetFor(*control(host::kConflictFix)));
     ASSERT_TRUE(fix && fix->isVisible());
     QTest::mouseClick(fix, Qt::LeftButton);
