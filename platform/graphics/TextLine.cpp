@@ -31,7 +31,7 @@ namespace {
 // HarfBuzz for shaping (at the face's design units), Cairo for drawing (FreeType faces
 // of its own over the same bytes, so its size state is never disturbed by measuring).
 struct LoadedFont {
-    std::string bytes;
+    std::shared_ptr<const std::string> file;  // shared by the faces of one collection
     FT_Face ft = nullptr;
     hb_font_t* hb = nullptr;
     unsigned upem = 1000;
@@ -51,7 +51,7 @@ FT_Library library() {
 
 FT_Face memoryFace(const LoadedFont& font, int index) {
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library(), reinterpret_cast<const FT_Byte*>(font.bytes.data()), FT_Long(font.bytes.size()),
+    if (FT_New_Memory_Face(library(), reinterpret_cast<const FT_Byte*>(font.file->data()), FT_Long(font.file->size()),
                            index, &face) != 0)
         return nullptr;
     return face;
@@ -72,9 +72,13 @@ const LoadedFont* loadFont(const FontFace& face) {
     auto key = std::make_pair(face.path, face.index);
     if (auto it = cache.find(key); it != cache.end()) return it->second.ft ? &it->second : nullptr;
     LoadedFont& font = cache[key];
-    auto bytes = file::readFile(face.path, file::FileKind::font);
+    static auto& files = *new std::map<std::string, std::shared_ptr<const std::string>>;
+    auto& bytes = files[face.path];
+    if (!bytes)
+        if (auto read = file::readFile(face.path, file::FileKind::font))
+            bytes = std::make_shared<const std::string>(std::move(*read));
     if (!library() || !bytes) return nullptr;
-    font.bytes = std::move(*bytes);
+    font.file = bytes;
     font.ft = memoryFace(font, face.index);
     if (!font.ft) return nullptr;
     if (!FT_IS_SCALABLE(font.ft) || font.ft->units_per_EM == 0) {
@@ -84,7 +88,7 @@ const LoadedFont* loadFont(const FontFace& face) {
     }
     font.upem = font.ft->units_per_EM;
     // HarfBuzz's own font functions, in design units: shaping never depends on hinting.
-    hb_blob_t* blob = hb_blob_create(font.bytes.data(), unsigned(font.bytes.size()), HB_MEMORY_MODE_READONLY,
+    hb_blob_t* blob = hb_blob_create(font.file->data(), unsigned(font.file->size()), HB_MEMORY_MODE_READONLY,
                                      nullptr, nullptr);
     hb_face_t* hbFace = hb_face_create(blob, unsigned(face.index));
     hb_blob_destroy(blob);
