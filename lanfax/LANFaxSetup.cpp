@@ -1,6 +1,7 @@
 #include "lanfax/LANFaxSetup.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -358,7 +359,22 @@ OSStatus OpenFaxWindow(const Bundle* bundle, const char* name, ui::Window*& wind
     if (!bundle) return paramErr;
     ui::InterfaceFileRef file;
     if (OSStatus st = ui::InterfaceFile::open(*bundle, "LANFAX", file); st != noErr) return st;
-    return file->createWindow(name, window);
+    if (OSStatus st = file->createWindow(name, window); st != noErr) return st;
+    // The lists' column titles in the file are keys of the fax texts, like its other texts.
+    std::function<void(Control&)> localizeColumns = [&](Control& parent) {
+        for (const auto& child : parent.children()) {
+            if (auto* list = dynamic_cast<ui::DataBrowser*>(child.get()); list && !list->columns().empty()) {
+                std::vector<ui::DataBrowserColumn> columns = list->columns();
+                for (auto& c : columns)
+                    if (std::string text = FaxText(bundle, c.title.c_str()); text != kStringNotFound) c.title = text;
+                list->removeAllColumns();
+                for (auto& c : columns) list->addColumn(std::move(c));
+            }
+            localizeColumns(*child);
+        }
+    };
+    localizeColumns(window->root());
+    return noErr;
 }
 
 void InitializeFaxPictures(ui::Window& window, std::initializer_list<FaxPicture> pictures) {

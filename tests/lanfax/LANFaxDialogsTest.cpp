@@ -130,6 +130,34 @@ public:
     std::unique_ptr<addressbook::ContactStore> store;
 };
 
+// The lists' column titles are fax texts like the rest of the windows: German for German.
+TEST_F(FaxDialogs, ListColumnsAreTitledInThePersonsLanguage) {
+    ::setenv("LANGUAGE", "de_DE", 1);
+    struct Restore {
+        ~Restore() { ::unsetenv("LANGUAGE"); }
+    } restore;
+    struct Case {
+        const char* window;
+        std::int32_t list;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {"Setup", 1111, {"Name", "Faxnummer", "Organisation", "Telefonnummer", "E-Mail-Adresse", "Postfach"}},
+        {"Picker", 1000, {"Gruppe"}},
+        {"Picker", 1001, {"Name", "Faxnummer"}},
+    };
+    for (const auto& c : cases) {
+        ui::Window* w = nullptr;
+        ASSERT_EQ(OpenFaxWindow(bundle.get(), c.window, w), noErr) << c.window;
+        auto* list = dynamic_cast<ui::DataBrowser*>(w->findControl(tpde(c.list)));
+        ASSERT_TRUE(list) << c.window;
+        std::vector<std::string> titles;
+        for (const auto& column : list->columns()) titles.push_back(column.title);
+        EXPECT_EQ(titles, c.titles) << c.window;
+        ui::Application::shared().disposeWindow(w);
+    }
+}
+
 TEST_F(FaxDialogs, OptionsAreWrittenOnOkAndShownAgain) {
     ::setenv("ARD_NOW", "2026-12-24T15:00:00Z", 1);
     auto options = Dictionary::create();
