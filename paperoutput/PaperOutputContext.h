@@ -128,6 +128,7 @@ struct _PaperOutputContext : shell::PanelContext {
     FinishingState finishing;
     std::string finishingCustom;
     std::int32_t twoSided = kOneSided;
+    std::optional<std::int32_t> twoSidedSynced;  // two-sided as last read or written
     std::int32_t outputBin = 1;
     std::int32_t bookletLayout = kBookletOff;
     std::int32_t drawOutlines = 0;

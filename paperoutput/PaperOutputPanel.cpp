@@ -271,6 +271,7 @@ OSStatus readTicket(_PaperOutputContext& ctx, const print::TicketRef& ticket) {
 
     readBooklet(ctx, *ticket);
     ctx.twoSided = readTwoSided(ctx, ticket);
+    ctx.twoSidedSynced = ctx.twoSided;
     showTwoSidedPopup(ctx);
 
     readFinishing(ctx, ticket);
@@ -357,10 +358,14 @@ OSStatus writeTicket(_PaperOutputContext& ctx, const print::TicketRef& ticket) {
         print::PMTicketSetCFArray(*ticket, kClient, kFaxRecipientListKey, ctx.faxRecipients->toTicket());
     if (ctx.parentView && ctx.parentView->active()) status = writeBooklet(ctx, *ticket);
     if (ctx.twoSidedReady) {
+        // Unchanged here since the last Sync, it gives way to what another pane wrote since
+        // (a write when the panel is not shown, at Print).
+        if (ctx.twoSidedSynced == ctx.twoSided) ctx.twoSided = readTwoSided(ctx, ticket);
         if (ctx.bookletLayout == kBookletOn) ctx.twoSided = kTwoSidedShortEdge;
         setChoice(ticket, "Duplex", ctx.twoSided);
         setNumber(*ticket, kFinishingDuplexKey, ctx.twoSided);
         setNumber(*ticket, kPlatformDuplexKey, ctx.twoSided);
+        ctx.twoSidedSynced = ctx.twoSided;
     }
     writeFinishing(ctx, ticket);
     SyncCovers(ticket, kCoverSyncWrite, ctx.frontCover, ctx.backCover);
