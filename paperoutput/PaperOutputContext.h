@@ -106,6 +106,8 @@ struct _PaperOutputContext : shell::PanelContext {
     PaperOutputControls controls;
     ui::Rect paperSummaryFrame;
     ui::Rect finishingSummaryFrame;
+    ui::Control* paperSummaryParent = nullptr;      // the section a reopened summary view goes back into
+    ui::Control* finishingSummaryParent = nullptr;  // (frames are relative to it)
     ui::EventHandlerRef panelHandler;          // control hits and commands on the pane
     ui::EventHandlerRef paperMenuHandler;      // the paper summary after every paper menu command
     std::vector<ui::EventHandlerRef> drawHandlers;  // images 104, 111, 124, 114, 117

@@ -594,14 +594,15 @@ struct PaperOutputPanel : shell::BuiltInPanel<PaperOutputPanel, _PaperOutputCont
         return noErr;
     }
 
-    // Later Opens: new summary views in the kept frames.
+    // Later Opens: new summary views in the kept frames, inside the sections they were in.
     static OSStatus reopen(_PaperOutputContext& ctx) {
         if (!ctx.parentView) return noErr;
-        for (auto [slot, frame, id] : {std::tuple{&ctx.controls.finishingSummaryView, ctx.finishingSummaryFrame,
-                                                  std::int32_t(kFinishingSummaryView)},
-                                       std::tuple{&ctx.controls.paperSummaryView, ctx.paperSummaryFrame,
-                                                  std::int32_t(kPaperSummaryView)}})
-            *slot = ui::createControl(*ctx.parentView, ui::ControlKind::UserPane, tpde(id), frame);
+        for (auto [slot, frame, parent, id] :
+             {std::tuple{&ctx.controls.finishingSummaryView, ctx.finishingSummaryFrame, ctx.finishingSummaryParent,
+                         std::int32_t(kFinishingSummaryView)},
+              std::tuple{&ctx.controls.paperSummaryView, ctx.paperSummaryFrame, ctx.paperSummaryParent,
+                         std::int32_t(kPaperSummaryView)}})
+            *slot = ui::createControl(parent ? *parent : *ctx.parentView, ui::ControlKind::UserPane, tpde(id), frame);
         setupSummaryViews(ctx);
         ShowPaperSummary(ctx);
         ShowFinishingSummary(ctx);
@@ -616,8 +617,9 @@ struct PaperOutputPanel : shell::BuiltInPanel<PaperOutputPanel, _PaperOutputCont
         if (!ctx) return kPMInvalidPDEContext;
         for (ui::Control** view : {&ctx->controls.paperSummaryView, &ctx->controls.finishingSummaryView}) {
             if (!*view) continue;
-            (view == &ctx->controls.paperSummaryView ? ctx->paperSummaryFrame : ctx->finishingSummaryFrame) =
-                (*view)->frame();
+            const bool paper = view == &ctx->controls.paperSummaryView;
+            (paper ? ctx->paperSummaryFrame : ctx->finishingSummaryFrame) = (*view)->frame();
+            (paper ? ctx->paperSummaryParent : ctx->finishingSummaryParent) = (*view)->parent();
             ui::disposeControl(*view);
             *view = nullptr;
         }

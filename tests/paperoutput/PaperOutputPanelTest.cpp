@@ -3,6 +3,8 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 #include "platform/graphics/Image.h"
 #include "platform/print/Ticket.h"
 #include "platform/ui/Application.h"
@@ -202,6 +204,19 @@ TEST_F(PaperOutputPanel, ReopenShowsBothSummariesInTheirFrames) {
     ASSERT_TRUE(before);
     const ui::Rect frame = before->frame();
     const std::string text = before->text();
+    // Frames are relative to the section each view sits in, so the place on screen is
+    // the section's too.
+    struct Placed {
+        ui::ControlID id;
+        ui::Control* parent;
+        ui::Rect frame;
+    };
+    std::vector<Placed> placed;
+    for (ui::ControlID id : {kSummary, tpde(122)}) {
+        ui::Control* view = host.find(id);
+        ASSERT_TRUE(view && view->parent());
+        placed.push_back({id, view->parent(), view->frame()});
+    }
     ASSERT_EQ(host.extension().close(), noErr);
     EXPECT_EQ(host.find(kSummary), nullptr);
     // With the view gone, a menu choice and a re-read still work.
@@ -211,7 +226,12 @@ TEST_F(PaperOutputPanel, ReopenShowsBothSummariesInTheirFrames) {
     ASSERT_TRUE(after);
     EXPECT_EQ(after->frame(), frame);
     EXPECT_EQ(after->text(), text);
-    EXPECT_TRUE(host.find(tpde(122)));
+    for (const Placed& p : placed) {
+        ui::Control* view = host.find(p.id);
+        ASSERT_TRUE(view) << p.id.str();
+        EXPECT_EQ(view->parent(), p.parent) << p.id.str();
+        EXPECT_EQ(view->frame(), p.frame) << p.id.str();
+    }
     host.driver().chooseByCommandAndValue(kPaperMenu, FourCC("Sclr"), 2);
     host.play();
     EXPECT_EQ(after->text().substr(0, 6), "- Blue");
