@@ -8,6 +8,7 @@
 
 #include "common/prefs/Preferences.h"
 #include "jobnotes/JobNotesText.h"
+#include "platform/graphics/Image.h"
 #include "platform/core/PropertyList.h"
 #include "platform/print/Ticket.h"
 #include "platform/ui/Application.h"
@@ -236,6 +237,21 @@ TEST_F(JobNotesPanel, ClosingAndOpeningAgainBuildsThePaneOnce) {
     for (auto id : {kJobName, kSender, kRecipient, kBanner, kJobStart, kInfo, kPrefsButton}) EXPECT_EQ(count(id), 1);
     EXPECT_EQ(text(kInfo), "kept");
     EXPECT_EQ(static_cast<ui::ComboBox*>(host->find(kJobName))->itemCount(), 1);
+}
+
+// A picture is drawn at its natural size, centred: a pane smaller than it cuts its edges off.
+TEST_F(JobNotesPanel, EachPictureFitsItsPane) {
+    open();
+    for (int id : {2021, 2022, 2023}) {
+        ui::Control* pane = host->find(tpde(id));
+        ASSERT_TRUE(pane) << id;
+        const auto drawn = pane->drawnImages();
+        ASSERT_EQ(drawn.size(), 1u) << id;
+        auto image = graphics::loadImageFile(kTrellanBundle + "/Contents/Resources/" + drawn[0]);
+        ASSERT_TRUE(image) << drawn[0];
+        EXPECT_GE(pane->frame().width(), image->width()) << drawn[0];
+        EXPECT_GE(pane->frame().height(), image->height()) << drawn[0];
+    }
 }
 
 TEST_F(JobNotesPanel, TerminateBeforeALateClickLeavesNothingBehind) {
