@@ -393,6 +393,9 @@ void PrintDialog::syncAll() {
         if (&p == current || !p.extension || !p.extension->available()) continue;
         DictionaryRef before = copyOf(choices);
         p.extension->sync(session_, false);
+        // The extension still holds what it wrote: that, not the choices kept over it, is
+        // what its next write repeats.
+        DictionaryRef wrote = copyOf(choices);
         // A choice the extension writes back as it last saw it, where another pane changed
         // it since, is the other pane's.
         for (const auto& [keyword, now] : *before) {
@@ -404,7 +407,7 @@ void PrintDialog::syncAll() {
             const Value* written = choices.get(keyword);
             if (written && *written == stale && !(now == stale)) choices.set(keyword, now);
         }
-        p.lastSeen = copyOf(choices);
+        p.lastSeen = std::move(wrote);
     }
     if (current) syncPane(*current, false);
     // A choice kept over an extension's stale write takes the platform's item with it.
