@@ -88,10 +88,15 @@ OSStatus RunModalExceptionsDialog(const Bundle* bundle, DialogMode mode, const S
                             d.window);
     special::LocalizeLabels(bundle, *d.window, kLabelSign,
                             {"Pages Label", "Page Range Instructions", "Paper Summary:", "Job Settings Label",
-                             "Two Sided Printing:", "ImageShift:"});
+                             "Two Sided Printing:"});
     special::LocalizeButtons(bundle, *d.window, kLabelSign);
     SetLocalizedControlTitle(bundle, "ImageShift:", d.control(kExceptionImageShiftGroup));
-    SetLocalizedControlTitle(bundle, "Setup...", d.window->findControl(ui::ControlID{kLabelSign, 24}));
+    // The group's Setup button has nothing to open (a page's shift comes with tab stock's
+    // setup), so it cannot be clicked.
+    if (ui::Control* setup = d.window->findControl(ui::ControlID{kLabelSign, 24})) {
+        SetLocalizedControlTitle(bundle, "Setup...", setup);
+        setup->setEnabled(false);
+    }
     for (std::int32_t n : kHiddenControls)
         if (ui::Control* c = d.window->findControl(ui::ControlID{kLabelSign, n})) c->setVisible(false);
     d.ok = d.window->findControl(ui::ControlID{kLabelSign, 10});
