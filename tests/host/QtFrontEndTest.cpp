@@ -34,6 +34,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QWindow>
+#include <cairo.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -432,6 +433,49 @@ TEST_F(QtFrontEndTest, ModelChangesShowAtOnce) {
     EXPECT_TRUE(addedWidget.isNull() || !addedWidget->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(addedWidget.isNull());
+}
+
+// A push button whose model draws a picture shows that picture, cut to what was drawn, at
+// the drawing's density, smaller only where it is taller than the button's face; once the
+// model draws nothing the button shows none.
+TEST_F(QtFrontEndTest, PushButtonShowsThePictureItsModelDraws) {
+    Control* button = controls[ControlKind::PushButton];
+    bool drawPicture = true;
+    int pictureHeight = 12;
+    auto handler = button->installHandler({ui::kEventControlDraw}, [&](ui::Event& e) -> OSStatus {
+        if (e.control != button || !drawPicture) return eventNotHandledErr;
+        cairo_set_source_rgb(e.context, 1, 0, 0);
+        cairo_rectangle(e.context, 60, 25 - pictureHeight / 2, 20, pictureHeight);
+        cairo_fill(e.context);
+        button->recordDrawnImage("red.png");
+        return noErr;
+    });
+    ScopeGuard restore([] { ui::Application::shared().setScale(1); });
+    auto* b = widget<QPushButton>(ControlKind::PushButton);
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        ui::Application::shared().setScale(scale);
+        drawPicture = true;
+        button->redraw();
+        ASSERT_FALSE(b->icon().isNull());
+        EXPECT_EQ(b->iconSize(), QSize(20, 12));
+        EXPECT_EQ(b->text(), "Press");
+        const QPixmap shown = b->icon().pixmap(QSize(20, 12), scale);
+        EXPECT_EQ(shown.devicePixelRatio(), scale);
+        const QImage pixels = shown.toImage();
+        ASSERT_EQ(pixels.size(), QSize(20 * scale, 12 * scale));
+        for (QPoint p : {QPoint(0, 0), QPoint(pixels.width() - 1, pixels.height() - 1), QPoint(pixels.width() / 2, 3)})
+            EXPECT_EQ(pixels.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+
+        drawPicture = false;
+        button->redraw();
+        EXPECT_TRUE(b->icon().isNull());
+    }
+    // The button is 50 points high: a picture of its full height shows 44 high.
+    drawPicture = true;
+    pictureHeight = 50;
+    button->redraw();
+    EXPECT_EQ(b->iconSize(), QSize(17, 44));
 }
 
 TEST_F(QtFrontEndTest, MenusShowAsTheModelHasThem) {

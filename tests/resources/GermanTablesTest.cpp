@@ -127,12 +127,21 @@ TEST(GermanTables, EveryHelpBookHasAGermanStartPageWithWorkingLinks) {
             const fs::path german = owner.path() / "de.lproj" / book.path().filename() / "index.html";
             SCOPED_TRACE(german.string());
             ASSERT_TRUE(fs::exists(german));
-            const std::string page = slurp(german);
-            EXPECT_NE(page.find("<html lang=\"de\">"), std::string::npos);
-            // The pages below the start page are English; its links must reach them.
-            const std::regex link("href=\"([^\"#:]+)[^\"]*\"");
-            for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it)
-                EXPECT_TRUE(fs::exists(german.parent_path() / unescaped((*it)[1].str()))) << (*it)[1].str();
+            // Every German page (the start page and those translated) is marked German,
+            // stands for an English page of the same path, and its links reach their pages,
+            // German or English.
+            const fs::path germanBook = german.parent_path();
+            for (const auto& entry : fs::recursive_directory_iterator(germanBook)) {
+                if (!entry.is_regular_file()) continue;
+                const fs::path relative = fs::relative(entry.path(), germanBook);
+                SCOPED_TRACE(relative.string());
+                EXPECT_TRUE(fs::exists(book.path() / relative));
+                const std::string page = slurp(entry.path());
+                EXPECT_NE(page.find("<html lang=\"de\">"), std::string::npos);
+                const std::regex link("href=\"([^\"#:]+)[^\"]*\"");
+                for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it)
+                    EXPECT_TRUE(fs::exists(entry.path().parent_path() / unescaped((*it)[1].str()))) << (*it)[1].str();
+            }
         }
     }
     EXPECT_GE(books, 2);  // Trellan's and Accounting's
