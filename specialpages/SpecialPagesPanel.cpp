@@ -9,6 +9,7 @@
 #include "common/ticket/TicketAccess.h"
 #include "platform/core/Status.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/TextMetrics.h"
 #include "platform/plugin/Boundary.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BevelButton.h"
@@ -375,6 +376,20 @@ void buildPane(_SpecialPagesContext& ctx) {
             // Decoded when the button is first drawn.
             if (std::string path = bundle->resourcePath(row.icon); !path.empty()) bevel->setImageFile(path, row.icon);
         }
+    }
+    // Each row of buttons (the picture above the title) widens a button whose localised
+    // title needs more than its frame, moving the ones after it along.
+    for (const auto& row : {std::initializer_list<std::int32_t>{kAddCoversButton, kAddInsertsButton, kAddExceptionsButton},
+                            std::initializer_list<std::int32_t>{kEditButton, kDeleteButton, kDeleteAllButton, kUndoButton,
+                                                                kMoveUpButton, kMoveDownButton}}) {
+        int shift = 0;
+        for (std::int32_t id : row)
+            if (ui::Control* b = button(ctx, id)) {
+                const ui::Rect f = b->frame();
+                const int width = std::max(f.width(), graphics::measureText(b->title(), b->fontSize()).width + 16);
+                b->setFrame(ui::Rect::fromSize(f.left + shift, f.top, width, f.height()));
+                shift += width - f.width();
+            }
     }
     _SpecialPagesContext* c = &ctx;
     ctx.handlers.push_back(ctx.parentView->installHandler({ui::kEventControlHit}, [c](ui::Event& e) -> OSStatus {

@@ -29,6 +29,8 @@ void refreshBevelButton(ui::Control& c, QWidget* w) {
     auto* b = static_cast<QToolButton*>(w);
     auto* bevel = dynamic_cast<ui::BevelButton*>(&c);
     b->setText(literal(c.title()));
+    // A tall button shows its picture above its title, as a toolbar does.
+    b->setToolButtonStyle(c.frame().height() >= 40 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     b->setIcon(bevel ? iconOf(bevel->image()) : QIcon());
     // A plain button must not draw the arrow of a menu it does not have.
     b->setMenu(c.menu() ? b->findChild<QMenu*>("menu", Qt::FindDirectChildrenOnly) : nullptr);
