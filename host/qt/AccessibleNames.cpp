@@ -35,15 +35,30 @@ bool hasOwnTitle(ControlKind k) {
     }
 }
 
-const Control* labelLeadingTo(const Control& root, const Control& target) {
+// The labels whose Alt letter leads to a control of the window, by that control.
+using LeadingLabels = std::map<const Control*, const Control*>;
+void collectLeadingLabels(const ui::Window& window, const Control& root, LeadingLabels& out) {
     for (const auto& child : root.children()) {
-        if (auto buddy = ui::mnemonicBuddy(*child); buddy && *buddy == target.id() && target.id().id != 0 &&
-                                                    child->window() && child->window()->findControl(*buddy) == &target)
-            return child.get();
-        if (const Control* found = labelLeadingTo(*child, target)) return found;
+        if (auto buddy = ui::mnemonicBuddy(*child); buddy && buddy->id != 0)
+            if (const Control* target = window.findControl(*buddy)) out.emplace(target, child.get());
+        collectLeadingLabels(window, *child, out);
     }
-    return nullptr;
 }
+
+// Kinds a person does not operate, whose widgets keep Qt's own names.
+bool operated(ControlKind k) {
+    switch (k) {
+    case ControlKind::Root:
+    case ControlKind::UserPane:
+    case ControlKind::RadioGroup:
+    case ControlKind::StaticText:
+    case ControlKind::Separator:
+    case ControlKind::ImageView: return false;
+    default: return true;
+    }
+}
+
+std::string nameOf(const Control& c, const LeadingLabels& leading);
 
 // What labels c among its siblings: the nearest static text, radio button or check box
 // before it in its row (a field that belongs to a choice), else the static text just above
@@ -73,14 +88,11 @@ const Control* labelBeside(const Control& c) {
     return left ? left : above;
 }
 
-}  // namespace
-
-std::string accessibleNameOf(const Control& c) {
-    if (const ui::Window* w = c.window())
-        if (const Control* label = labelLeadingTo(w->root(), c)) return trimmed(label->text());
+std::string nameOf(const Control& c, const LeadingLabels& leading) {
+    if (auto it = leading.find(&c); it != leading.end()) return trimmed(it->second->text());
     if (hasOwnTitle(c.kind()) && !c.title().empty()) return trimmed(c.title());
     if (const Control* label = labelBeside(c)) {
-        if (c.kind() == ControlKind::LittleArrows && label->kind() != ControlKind::StaticText) return accessibleNameOf(*label);
+        if (c.kind() == ControlKind::LittleArrows && label->kind() != ControlKind::StaticText) return nameOf(*label, leading);
         return trimmed(label->kind() == ControlKind::StaticText ? label->text() : label->title());
     }
     if (!c.helpTag().empty()) return c.helpTag();
@@ -100,10 +112,20 @@ std::string accessibleNameOf(const Control& c) {
     return trimmed(c.text().empty() ? c.title() : c.text());
 }
 
+}  // namespace
+
+std::string accessibleNameOf(const Control& c) {
+    LeadingLabels leading;
+    if (const ui::Window* w = c.window()) collectLeadingLabels(*w, w->root(), leading);
+    return nameOf(c, leading);
+}
+
 void nameWidgets(const ui::Window& window, const std::map<const ui::Control*, QWidget*>& widgets) {
+    LeadingLabels leading;
+    collectLeadingLabels(window, window.root(), leading);
     for (const auto& [control, widget] : widgets) {
-        if (control->window() != &window || control->kind() == ControlKind::Root) continue;
-        const QString name = q(accessibleNameOf(*control));
+        if (control->window() != &window || !operated(control->kind())) continue;
+        const QString name = q(nameOf(*control, leading));
         if (widget->accessibleName() != name) widget->setAccessibleName(name);
         if (control->kind() == ControlKind::LittleArrows)
             for (auto* b : widget->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
