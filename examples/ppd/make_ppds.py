@@ -246,7 +246,7 @@ GERMAN = {
                                "3HolePunchLandscape": "3 Löcher", "4HolePunchLandscape": "4 Löcher"}),
         "TRFold": ("Falzen", {"None": "Aus", "BiFold": "Broschürenfalz", "C": "Wickelfalz", "Z": "Zickzackfalz",
                               "BiFoldStaple": "Falzen und Heften"}),
-        "MediaType": ("Papiersorte", {"Standard": "Normalpapier", "Transparency": "Folie",
+        "MediaType": ("Papiersorte", {"SystemDefault": "Druckerstandard", "Standard": "Normalpapier", "Transparency": "Folie",
                                       "CardStock": "Karton", "Envelopes": "Umschläge"}),
         "OutputBin": ("Ausgabefach", {"Top": "Oberes Fach", "Booklet": "Broschürenfach", "Auto": "Automatisch wählen",
                                       "Side": "Seitenfach", "Stacker": "Staplerfach", "Finisher": "Finisher-Fach",
