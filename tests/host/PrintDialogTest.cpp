@@ -134,6 +134,12 @@ void collectClipped(const ui::Control& c, const std::string& pane, std::vector<s
                 if (int need = graphics::measureText(child->title(), px).width + 12; need > f.width())
                     report(child->title(), "title", need, f.width());
             break;
+        case ui::ControlKind::BevelButton:
+            // Bevel and padding take 12 pixels, the arrow of an attached menu 12 more.
+            if (!child->title().empty())
+                if (int need = graphics::measureText(child->title(), px).width + (child->menu() ? 24 : 12); need > f.width())
+                    report(child->title(), "title", need, f.width());
+            break;
         case ui::ControlKind::PopupButton:
             // The button's margins and arrow take 40 pixels.
             if (child->menu())

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/TextMetrics.h"
 #include "platform/print/Ticket.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -235,6 +236,25 @@ TEST_F(PaperOutputPanel, ReopenShowsBothSummariesInTheirFrames) {
     host.driver().chooseByCommandAndValue(kPaperMenu, FourCC("Sclr"), 2);
     host.play();
     EXPECT_EQ(after->text().substr(0, 6), "- Blue");
+}
+
+// The menu buttons show their titles whole in every language the bundle speaks: bevel and
+// padding take 12 pixels, the menu's arrow 12 more.
+TEST(PaperOutputPanelTitles, MenuButtonsShowTheirTitlesWhole) {
+    for (const char* language : {"en", "de"}) {
+        ::setenv("LANGUAGE", language, 1);
+        {
+            TestHost host(kSamplePPD);
+            ASSERT_EQ(host.startAndOpen(), noErr);
+            for (ui::ControlID id : {kPaperMenu, tpde(123)}) {
+                ui::Control* button = host.find(id);
+                ASSERT_TRUE(button) << id.str();
+                const int need = graphics::measureText(button->title(), button->fontSize()).width + 24;
+                EXPECT_LE(need, button->frame().width()) << language << " " << id.str() << " \"" << button->title() << "\"";
+            }
+        }
+        ::unsetenv("LANGUAGE");
+    }
 }
 
 // The images outlive the record: after Terminate their draws find no handler of it.
