@@ -37,7 +37,8 @@ TEST(PPDLocalizer, TranslatesChoiceTexts) {
         ASSERT_NE(ppd, nullptr);
         EXPECT_EQ(PPDCopyChoiceText(ppd, "Duplex", "DuplexTumble"), "Bindung an der kurzen Kante");
         EXPECT_EQ(PPDCopyChoiceText(ppd, "TRFold", "BiFold"), "Brosch\xC3\xBCrenfalz");
-        EXPECT_EQ(PPDCopyChoiceText(ppd, "MediaType", "Recycled"), "Recycled");
+        EXPECT_EQ(PPDCopyChoiceText(ppd, "MediaType", "Recycled"), "Recyclingpapier");
+        EXPECT_EQ(PPDCopyChoiceText(ppd, "PageSize", "Letter"), "US Letter");
         EXPECT_EQ(OptionText(ppd, "StapleLocation"), "Heften");
         std::vector<std::string> titles;
         for (const auto& e : PPDCollectMenuChoices(ppd, "MediaType", false)) titles.push_back(e.title);
