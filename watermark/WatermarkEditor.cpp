@@ -458,6 +458,8 @@ OSStatus RunModalWatermarkEditorDialog(const Bundle* bundle, WatermarkData& reco
         ed->swatch->setTitle(ed->text("Watermark Color"));  // the picker's prompt and the well's name
     }
     SyncToUI(*ed);
+    // The keyboard starts in the text field, where a text watermark is typed.
+    if (ui::Control* field = ed->find(kTextField); field && field->isEffectivelyEnabled()) window->setFocus(field);
 
     Editor* self = ed.get();
     auto commands = window->installHandler({ui::kEventCommandProcess}, [self](ui::Event& e) {
