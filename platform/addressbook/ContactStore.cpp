@@ -74,6 +74,17 @@ public:
         if (stmt_) sqlite3_bind_text(stmt_.get(), i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
+    // Binds text that stays unchanged until the statement is reset (no copy).
+    Statement& bindKept(int i, std::string_view text) {
+        if (stmt_) sqlite3_bind_text(stmt_.get(), i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        return *this;
+    }
+    Statement& bindKeptOrNull(int i, const std::optional<std::string>& text) {
+        if (!stmt_) return *this;
+        if (text) return bindKept(i, *text);
+        sqlite3_bind_null(stmt_.get(), i);
+        return *this;
+    }
     Statement& bindOrNull(int i, const std::optional<std::string>& text) {
         if (!stmt_) return *this;
         if (text) return bind(i, std::string_view(*text));
@@ -534,6 +545,15 @@ bool ContactStore::hasPerson(std::string_view uid) const {
     return found;
 }
 
+void ContactStore::beginReading() {
+    if (db_ && !reading_) reading_ = exec(db_, "BEGIN", nullptr);
+}
+
+void ContactStore::endReading() {
+    if (reading_) exec(db_, "COMMIT", nullptr);
+    reading_ = false;
+}
+
 bool ContactStore::addPerson(Person& p) {
     if (readOnly_) return false;
     if (p.uid.empty()) {
@@ -625,6 +645,9 @@ bool ContactStore::writePending(std::string* error) {
                      "INSERT INTO person(uid, first, last, organization, company) VALUES (?1, ?2, ?3, ?4, ?5) "
                      "ON CONFLICT(uid) DO UPDATE SET first = excluded.first, last = excluded.last, "
                      "organization = excluded.organization, company = excluded.company RETURNING id");
+    Statement insert(db_,
+                     "INSERT INTO person(uid, first, last, organization, company) VALUES (?1, ?2, ?3, ?4, ?5) "
+                     "ON CONFLICT(uid) DO NOTHING");
     Statement clearValues(db_, "DELETE FROM multivalue WHERE person = ?1");
     Statement clearProps(db_, "DELETE FROM person_property WHERE person = ?1");
     Statement clearLines(db_, "DELETE FROM vcard_line WHERE person = ?1");
@@ -633,43 +656,63 @@ bool ContactStore::writePending(std::string* error) {
                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     Statement addProp(db_, "INSERT INTO person_property(person, name, value) VALUES (?1, ?2, ?3)");
     Statement addLine(db_, "INSERT INTO vcard_line(person, position, line) VALUES (?1, ?2, ?3)");
-    // Stored persons first (rowid order is the order added), then the new ones in order.
-    std::vector<std::string> order = pendingPersonOrder_;
-    const std::set<std::string_view> added(pendingPersonOrder_.begin(), pendingPersonOrder_.end());
-    for (const auto& [uid, p] : pendingPersons_)
-        if (!added.count(uid)) order.push_back(uid);
-    for (const auto& uid : order) {
-        const Person& p = pendingPersons_.at(uid);
-        upsert.reset();
-        upsert.bind(1, p.uid).bindOrNull(2, p.firstName).bindOrNull(3, p.lastName).bindOrNull(4, p.organization);
-        upsert.bind(5, sqlite3_int64{p.company ? 1 : 0});
-        if (upsert.step() != SQLITE_ROW) return fail("saving a person");
-        sqlite3_int64 id = upsert.integer(0);
-        if (upsert.step() != SQLITE_DONE) return fail("saving a person");
-        for (Statement* clear : {&clearValues, &clearProps, &clearLines}) {
-            clear->reset();
-            if (!clear->bind(1, id).run()) return fail("saving a person");
+    // Writes one person; the bound texts are the pending record's, unchanged until the next
+    // reset. A person added is inserted with nothing to clear, unless the book holds its uid
+    // after all (another writer stored it since, or it was removed and added again here).
+    auto write = [&](const Person& p, bool fresh) {
+        auto bindPerson = [&p](Statement& person) {
+            person.reset();
+            person.bindKept(1, p.uid).bindKeptOrNull(2, p.firstName).bindKeptOrNull(3, p.lastName);
+            person.bindKeptOrNull(4, p.organization).bind(5, sqlite3_int64{p.company ? 1 : 0});
+        };
+        sqlite3_int64 id = 0;
+        if (fresh) {
+            bindPerson(insert);
+            if (!insert.run()) return fail("saving a person");
+            fresh = sqlite3_changes(db_) == 1;
+            id = sqlite3_last_insert_rowid(db_);
+        }
+        if (!fresh) {
+            Statement& person = upsert;
+            bindPerson(person);
+            if (person.step() != SQLITE_ROW) return fail("saving a person");
+            id = person.integer(0);
+            if (person.step() != SQLITE_DONE) return fail("saving a person");
+            for (Statement* clear : {&clearValues, &clearProps, &clearLines}) {
+                clear->reset();
+                if (!clear->bind(1, id).run()) return fail("saving a person");
+            }
         }
         for (const auto& [property, mv] : {std::pair<const char*, const MultiValue*>{"phone", &p.phones},
                                            std::pair<const char*, const MultiValue*>{"email", &p.emails}}) {
             for (std::size_t i = 0; i < mv->items.size(); ++i) {
                 const auto& item = mv->items[i];
                 addValue.reset();
-                addValue.bind(1, id).bind(2, property).bind(3, static_cast<sqlite3_int64>(i)).bind(4, item.identifier);
-                addValue.bind(5, item.label).bind(6, item.value).bind(7, sqlite3_int64{item.identifier == mv->primaryIdentifier ? 1 : 0});
+                addValue.bind(1, id).bindKept(2, property).bind(3, static_cast<sqlite3_int64>(i)).bindKept(4, item.identifier);
+                addValue.bindKept(5, item.label).bindKept(6, item.value);
+                addValue.bind(7, sqlite3_int64{item.identifier == mv->primaryIdentifier ? 1 : 0});
                 if (!addValue.run()) return fail("saving a phone number or e-mail address");
             }
         }
         for (const auto& [name, value] : p.properties) {
             addProp.reset();
-            if (!addProp.bind(1, id).bind(2, name).bind(3, value).run()) return fail("saving a custom property");
+            if (!addProp.bind(1, id).bindKept(2, name).bindKept(3, value).run()) return fail("saving a custom property");
         }
         for (std::size_t i = 0; i < p.extraLines.size(); ++i) {
             addLine.reset();
-            if (!addLine.bind(1, id).bind(2, static_cast<sqlite3_int64>(i)).bind(3, p.extraLines[i]).run())
+            if (!addLine.bind(1, id).bind(2, static_cast<sqlite3_int64>(i)).bindKept(3, p.extraLines[i]).run())
                 return fail("saving a contact line");
         }
+        return true;
+    };
+    // Stored persons first (rowid order is the order added), then the new ones in order.
+    if (pendingPersons_.size() != pendingPersonOrder_.size()) {
+        const std::set<std::string_view> added(pendingPersonOrder_.begin(), pendingPersonOrder_.end());
+        for (const auto& [uid, p] : pendingPersons_)
+            if (!added.count(uid) && !write(p, false)) return false;
     }
+    for (const auto& uid : pendingPersonOrder_)
+        if (!write(pendingPersons_.at(uid), true)) return false;
 
     Statement upsertGroup(db_,
                           "INSERT INTO ab_group(uid, name) VALUES (?1, ?2) "
@@ -713,6 +756,7 @@ bool ContactStore::save(std::string* error) {
         if (error) *error = path_ + ": not open";
         return false;
     }
+    endReading();
     if (!hasUnsavedChanges()) return true;
     if (!exec(db_, "BEGIN IMMEDIATE", error)) return false;
     if (!writePending(error) || !exec(db_, "COMMIT", error)) {

@@ -120,6 +120,10 @@ public:
     std::optional<std::string> meUid() const;
     // The type of a registered custom property ("string"), nullopt when unknown.
     std::optional<std::string> propertyType(std::string_view name) const;
+    // Between these, every reading shares one snapshot of the book, instead of each taking
+    // and dropping the book's lock (thousands of lookups in an import). save() ends it.
+    void beginReading();
+    void endReading();
 
     // Changes, pending until save(). Each returns false (and changes nothing) on a
     // read-only book or a refused value.
@@ -148,6 +152,7 @@ private:
     sqlite3* db_ = nullptr;
     mutable sqlite3_stmt* hasPersonQuery_ = nullptr;
     bool readOnly_ = false;
+    bool reading_ = false;
 
     std::map<std::string, Person, std::less<>> pendingPersons_;
     std::vector<std::string> pendingPersonOrder_;

@@ -62,8 +62,9 @@ struct Param {
 struct ContentLine {
     std::string name;  // upper case, group prefix removed
     std::vector<Param> params;
-    std::string value;  // raw (escapes kept)
-    std::string raw;    // the unfolded line as read
+    // Views into the unfolded line, which outlives the card's parse.
+    std::string_view value;  // raw (escapes kept)
+    std::string_view raw;    // the unfolded line as read
 };
 
 // RFC 6868 caret decoding of parameter values: ^n, ^', ^^.
@@ -117,8 +118,8 @@ std::optional<ContentLine> parseContentLine(std::string_view line) {
     }
     if (colon == std::string_view::npos || colon == 0) return std::nullopt;
     ContentLine cl;
-    cl.raw = std::string(line);
-    cl.value = std::string(line.substr(colon + 1));
+    cl.raw = line;
+    cl.value = line.substr(colon + 1);
     auto head = splitOutsideQuotes(line.substr(0, colon), ';');
     std::string_view name = head.front();
     if (auto dot = name.find('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
@@ -276,7 +277,7 @@ CardResult parseCard(const std::vector<ContentLine>& lines) {
         } else if (n == "PRODID" || n == "REV") {
             // The writer's own bookkeeping; export writes fresh ones.
         } else {
-            p.extraLines.push_back(cl.raw);
+            p.extraLines.emplace_back(cl.raw);
         }
     }
     if (version.empty()) {
@@ -395,6 +396,8 @@ bool importVCards(ContactStore& store, std::string_view text, ImportReport& repo
         return false;
     }
     report.problems = parsed->problems;
+    // The lookups of every card share one snapshot of the book (save ends it).
+    store.beginReading();
     std::vector<Group> groups = store.groups();
     std::map<std::string, std::size_t> groupByName, groupByUid;
     std::set<std::size_t> changedGroups;
@@ -453,6 +456,7 @@ bool importVCards(ContactStore& store, std::string_view text, ImportReport& repo
         ok = ok && (known ? store.updateGroup(group) : store.addGroup(group));
         ++report.groups;
     }
+    store.endReading();
     if (!ok || !store.save(error)) {
         if (ok && error && error->empty()) *error = "the address book could not be saved";
         if (!ok && error) *error = "the address book is read-only";

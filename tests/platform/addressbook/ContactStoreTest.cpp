@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "platform/addressbook/ContactStore.h"
 #include "platform/addressbook/VCard.h"
@@ -203,6 +204,41 @@ TEST_F(ContactStoreTest, UnreadableBookIsKeptAsideAndNewerBookIsReadOnly) {
 
 // Two processes save 500 persons each, one save per person, while a third keeps reading
 // the whole book: every person arrives and the database stays sound.
+// A person saved as new replaces, rather than adds to, what the book holds under its uid:
+// one another writer stored meanwhile, or one this book removed and added again before
+// saving. Either way the person has the saved record's numbers only.
+TEST_F(ContactStoreTest, APersonAddedAsNewReplacesTheStoredOneOfItsUid) {
+    auto book = openBook();
+    auto other = openBook();
+    Person mine = named("Ann", "Lee", "111");
+    mine.uid = "uid-raced";
+    ASSERT_TRUE(book->addPerson(mine));
+    Person theirs = named("Ann", "Other", "222");
+    theirs.uid = mine.uid;
+    theirs.emails.add("ann@example.org", kLabelWork);
+    ASSERT_TRUE(other->addPerson(theirs) && other->save());
+
+    Person again = named("Bo", "Kim", "333");
+    ASSERT_TRUE(book->addPerson(again) && book->save());
+    ASSERT_TRUE(book->removePerson(again.uid));
+    Person renewed = named("Bo", "Kim", "444");
+    renewed.uid = again.uid;
+    ASSERT_TRUE(book->addPerson(renewed));
+
+    std::string error;
+    ASSERT_TRUE(book->save(&error)) << error;
+    for (const auto& [uid, last, fax] : {std::tuple{mine.uid, "Lee", "111"}, std::tuple{again.uid, "Kim", "444"}}) {
+        auto stored = openBook()->person(uid);
+        ASSERT_TRUE(stored) << uid;
+        EXPECT_EQ(stored->lastName, last);
+        ASSERT_EQ(stored->phones.items.size(), 1u) << uid;
+        EXPECT_EQ(stored->phones.items[0].value, fax);
+        EXPECT_TRUE(stored->emails.items.empty()) << uid;
+    }
+    EXPECT_EQ(countRows(bookPath(), "SELECT count(*) FROM person"), 2);
+    EXPECT_EQ(integrity(bookPath()), "ok");
+}
+
 TEST_F(ContactStoreTest, ConcurrentSaversLoseNothing) {
     openBook();  // the schema exists before the writers start
     auto writer = [&](const char* tag) {
