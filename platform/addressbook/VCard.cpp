@@ -522,7 +522,10 @@ void writeValues(std::string& out, const char* name, const MultiValue& mv, bool 
         std::string line = name + typeParam(types, v);
         if (primary && v == VCardVersion::V4) line += ";PREF=1";
         if (!knownLabel(item.label, phone)) line += ";X-LABEL=\"" + encodeCaret(item.label) + "\"";
-        line += ":" + escapeText(item.value);
+        // A reader takes one "tel:" off a phone's value; a number that itself starts so gets
+        // one more, so that it reads back as it was.
+        const bool telPrefixed = phone && item.value.rfind("tel:", 0) == 0;
+        line += (telPrefixed ? ":tel:" : ":") + escapeText(item.value);
         writeLine(out, line);
     }
 }

@@ -161,6 +161,24 @@ TEST(VCardParse, ReadsWhatWritersWrite) {
     EXPECT_EQ(parsed->groups[0].memberUids.size(), 1u);
 }
 
+// A phone whose value starts with "tel:" (the reader takes one such prefix off) comes back
+// as it went out, in both versions (found by the vCard fuzz target).
+TEST(VCardParse, PhonesStartingWithTheTelPrefixReadBackAsWritten) {
+    for (auto version : {VCardVersion::V3, VCardVersion::V4}) {
+        Person p;
+        p.firstName = "Tel";
+        p.phones.add("tel:", kLabelWork);
+        p.phones.add("tel:tel:+1 555", kLabelMobile);
+        auto again = parseVCards(exportVCards({p}, {}, version));
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->persons.size(), 1u);
+        const auto& phones = again->persons[0].person.phones.items;
+        ASSERT_EQ(phones.size(), 2u);
+        EXPECT_EQ(phones[0].value, "tel:");
+        EXPECT_EQ(phones[1].value, "tel:tel:+1 555");
+    }
+}
+
 TEST(VCardParse, UidsAreKeptUnlessMissingTooLongOrRepeated) {
     auto card = [](const std::string& uid) {
         return "BEGIN:VCARD\nVERSION:3.0\nN:X;Y;;;\n" + (uid.empty() ? "" : "UID:" + uid + "\n") + "END:VCARD\n";
