@@ -162,22 +162,36 @@ const std::vector<Conflict>& ConflictCheck::check(const Dictionary& choices) {
 }
 
 std::string ConflictCheck::sentence(const PpdChoice& first, const PpdChoice& second) const {
-    auto optionText = [&](const std::string& keyword) {
-        const PpdOptionText* o = findOption(*printer_, keyword);
-        return o ? o->text : keyword;
-    };
     return hostFormat("%@ (%@) cannot be combined with %@: %@.", choiceText(*printer_, first.first, first.second),
-                      optionText(first.first), optionText(second.first),
+                      optionText(*printer_, first.first), optionText(*printer_, second.first),
                       choiceText(*printer_, second.first, second.second));
 }
 
 std::optional<std::vector<PpdChoice>> ConflictCheck::resolution() {
     if (conflicts_.empty()) return std::vector<PpdChoice>{};
-    ppd_file_t* ppd = marks_.activate();
     // libcups never changes the option it is handed; the other kept sides go in as the
     // person's pending choices, and a proposal that still changes one is refused below.
     std::map<std::string, std::string> kept;
     for (const auto& c : conflicts_) kept.insert(c.keepFirst ? c.first : c.second);
+    return resolve(kept);
+}
+
+std::optional<std::vector<PpdChoice>> ConflictCheck::firstResolution() {
+    // The newest kept choice is tried first, as the one the person most likely means.
+    std::vector<PpdChoice> held;
+    for (const auto& c : conflicts_) held.push_back(c.keepFirst ? c.first : c.second);
+    auto when = [&](const PpdChoice& k) {
+        auto it = changedAt_.find(k.first);
+        return it == changedAt_.end() ? std::uint64_t(0) : it->second;
+    };
+    std::stable_sort(held.begin(), held.end(), [&](const auto& a, const auto& b) { return when(a) > when(b); });
+    for (const auto& h : held)
+        if (auto changes = resolve({h}); changes && !changes->empty()) return changes;
+    return std::nullopt;
+}
+
+std::optional<std::vector<PpdChoice>> ConflictCheck::resolve(const std::map<std::string, std::string>& kept) {
+    ppd_file_t* ppd = marks_.activate();
     const PpdChoice anchor = *kept.begin();
     OptionList proposal;
     for (const auto& [keyword, choice] : kept)

@@ -45,8 +45,13 @@ public:
     // side of every conflict (installed hardware is never changed); nullopt when it finds
     // none. Call after check with the same choices.
     std::optional<std::vector<PpdChoice>> resolution();
+    // For when the kept sides rule each other out: the resolution that holds the kept side
+    // of one conflict only, the newest kept choice first; nullopt when none has one.
+    // Check again after applying it.
+    std::optional<std::vector<PpdChoice>> firstResolution();
 
 private:
+    std::optional<std::vector<PpdChoice>> resolve(const std::map<std::string, std::string>& kept);
     void mark(const Dictionary& choices);
     std::string sentence(const PpdChoice& first, const PpdChoice& second) const;
     bool installable(const std::string& keyword) const;

@@ -520,13 +520,41 @@ void PrintDialog::checkConflicts() {
 }
 
 bool PrintDialog::fixConflicts() {
+    Dictionary& choices = *session_.printSettings()->ppdDict();
     auto changes = conflicts_->resolution();
     if (!changes || changes->empty()) {
-        ui::Application::shared().beep();
-        return false;
+        // The kept sides rule each other out: resolve the conflicts one at a time, while
+        // each step leaves fewer of them.
+        bool progress = false;
+        for (std::size_t before = conflicts().size(); before > 0; before = conflicts().size()) {
+            auto step = conflicts_->firstResolution();
+            if (!step) break;
+            Dictionary tried = choices;
+            for (const auto& [keyword, choice] : *step) tried.set(keyword, Value(choice));
+            if (conflicts_->check(tried).size() >= before) {
+                conflicts_->check(choices);
+                break;
+            }
+            choices = std::move(tried);
+            progress = true;
+        }
+        if (!progress) {
+            // No other choice goes with the side a fix keeps: that side is the one to
+            // change (the job's side where the other is the installed hardware).
+            const Conflict& c = conflicts().front();
+            const PpdChoice& change = c.first;
+            ui::AlertRequest alert;
+            alert.level = ui::AlertLevel::Caution;
+            alert.title = hostText("The conflicting settings cannot be fixed automatically.");
+            alert.message = hostFormat("Change %@ (%@) and try again.", choiceText(printer_, change.first, change.second),
+                                       optionText(printer_, change.first));
+            alert.buttons = {hostText("OK")};
+            ui::Application::shared().alert(alert);
+            return false;
+        }
+    } else {
+        for (const auto& [keyword, choice] : *changes) choices.set(keyword, Value(choice));
     }
-    Dictionary& choices = *session_.printSettings()->ppdDict();
-    for (const auto& [keyword, choice] : *changes) choices.set(keyword, Value(choice));
     // A fixed two-sided choice takes the platform's item with it, which the vendor pane
     // reads first.
     SyncPlatformDuplex(*session_.printSettings());

@@ -160,4 +160,10 @@ std::string choiceText(const PrinterDescription& printer, const std::string& opt
     return choice;
 }
 
+std::string optionText(const PrinterDescription& printer, const std::string& option) {
+    for (const auto& o : printer.options)
+        if (o.keyword == option) return o.text;
+    return option;
+}
+
 }  // namespace ard::host

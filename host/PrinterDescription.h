@@ -59,5 +59,7 @@ private:
 
 // The label of a choice in the printer's options, or the keyword itself.
 std::string choiceText(const PrinterDescription& printer, const std::string& option, const std::string& choice);
+// The label of an option, or its keyword.
+std::string optionText(const PrinterDescription& printer, const std::string& option);
 
 }  // namespace ard::host
