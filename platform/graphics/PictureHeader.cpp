@@ -115,6 +115,13 @@ bool checkBmp(ByteReader r, const Check& c) {
     const bool knownHeader = header == 12 || header == 16 || header == 40 || header == 52 || header == 56 ||
                              header == 64 || header == 108 || header == 124;
     if (!knownHeader || !r.contains(14, header) || pixels > r.size()) return c.fail("damaged BMP header");
+    // The decoder sizes the palette from the colours-used count before reading it: at most
+    // 256 entries of 4 bytes, all inside the data.
+    if (header >= 40) {
+        const std::uint32_t colours = r.le32(46);
+        if (colours > 256) return c.fail("BMP header declares " + std::to_string(colours) + " palette colours");
+        if (14 + std::size_t(header) + 4 * std::size_t(colours) > r.size()) return c.fail("damaged BMP header");
+    }
     long long w, h;
     if (header == 12) {
         w = r.le16(18);

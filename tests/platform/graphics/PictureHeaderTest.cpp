@@ -74,8 +74,9 @@ Bytes withJpeg(int w, int h) {
     return b;
 }
 
-Bytes withBmp(std::uint32_t header, std::int32_t w, std::int32_t h) {
+Bytes withBmp(std::uint32_t header, std::int32_t w, std::int32_t h, std::uint32_t colours = 0) {
     Bytes b = saved("bmp", 2, 2);
+    if (colours) putLE(b, 46, colours, 4);
     putLE(b, 14, header, 4);
     if (header == 12) {
         putLE(b, 18, std::uint32_t(w), 2);
@@ -153,6 +154,8 @@ TEST(PictureHeader, HugeOrEmptyDeclaredSizesAreRefusedBeforeDecoding) {
         {"BMP top-down", withBmp(40, 20000, -20000), "BMP header declares 20000 x 20000"},
         {"BMP core header", withBmp(12, 65535, 65535), "BMP header declares 65535 x 65535"},
         {"BMP header size from garbage", withBmp(0xA5A5A5A5, 2, 2), "damaged BMP header"},
+        {"BMP palette count overflowing", withBmp(40, 2, 2, 0xFFD8D8FF), "BMP header declares 4292401407 palette colours"},
+        {"BMP palette past the data", withBmp(40, 2, 2, 256), "damaged BMP header"},
         {"TIFF directory", withTiff(60000, 60000), "TIFF directory declares 60000 x 60000"},
         {"unknown format", Bytes{'P', '6', ' ', '9', '9', '9', '9', '9'}, "picture format not recognised"},
     };
