@@ -67,8 +67,8 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
 
     const cups_lang_t* language = cupsLangDefault();
     const bool translates = mayTranslateInto(file, language ? language->language : nullptr);
-    auto localized = [&](const char* keyword, const char* spec) {
-        return translates ? ppdLocalizeAttr(file, keyword, spec) : ppdFindAttr(file, keyword, spec);
+    auto localized = [&](const char* keyword, const char* name) {
+        return translates ? ppdLocalizeAttr(file, keyword, name) : ppdFindAttr(file, keyword, name);
     };
     // libcups hands the option, choice and group texts over in UTF-8, but an attribute's
     // text (a translation) in the encoding the PPD declares.
