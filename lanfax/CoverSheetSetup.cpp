@@ -156,17 +156,22 @@ void UpdateCoverPreview(_CoverSheetContext& ctx) {
     ctx.preview.drawInto(ctx.control(kPreview));
 }
 
+// Hidden sender information stays in its fields, dimmed, so that showing it again shows
+// what was there; only OK with the information hidden drops it from the options. Shown
+// without a stored name or organization, the person's own card fills the options and the
+// fields still empty.
 void UpdateSenderSummary(_CoverSheetContext& ctx) {
     const bool show = GetPopupButtonTicketValue(ctx.control(kSenderPopup)) == 1;
-    if (show && !ctx.options->get(kFaxSenderNameProperty) && !ctx.options->get(kFaxSenderOrganizationProperty))
-        CopySenderInformationFromPhonebook(ctx.options);
+    const bool fromCard =
+        show && !ctx.options->get(kFaxSenderNameProperty) && !ctx.options->get(kFaxSenderOrganizationProperty);
+    if (fromCard) CopySenderInformationFromPhonebook(ctx.options);
     for (const auto& row : kSenderRows) {
         if (ui::Control* label = ctx.control(row.label)) label->setEnabled(show);
         ui::Control* field = ctx.control(row.field);
         if (!field) continue;
         field->setEnabled(show);
-        const std::string* stored = ctx.options->getString(row.option);
-        field->setText(show && stored ? *stored : std::string());
+        if (const std::string* stored = ctx.options->getString(row.option); fromCard && stored && field->text().empty())
+            field->setText(*stored);
     }
 }
 
@@ -194,6 +199,11 @@ void fillFromOptions(_CoverSheetContext& ctx) {
             }
     // A stored size other than Letter is A4.
     ctx.size = optionInt(o, kFaxCoverSizeProperty, kLetter) == kLetter ? kLetter : kA4;
+    for (const auto& row : kSenderRows)
+        if (ui::Control* field = ctx.control(row.field)) {
+            const std::string* stored = o->getString(row.option);
+            field->setText(stored ? *stored : std::string());
+        }
     UpdateSenderSummary(ctx);
 }
 

@@ -169,7 +169,8 @@ void fillControlsFromOptions(_LANFaxSetupContext& ctx) {
 
     const bool cover = optionBool(o, kFaxPrintCoverSheetProperty, false);
     SetPopupButtonToTicketValue(ctx.control(kCoverPopup), cover ? 2 : 1);
-    if (Control* notes = ctx.control(kNotesField)) notes->setText(cover ? optionString(o, kFaxCoverSheetNotesProperty) : "");
+    // Notes kept while no cover sheet is printed show dimmed, and print again with one.
+    if (Control* notes = ctx.control(kNotesField)) notes->setText(optionString(o, kFaxCoverSheetNotesProperty));
     if (Control* c = ctx.control(kCoverSetup)) c->setEnabled(cover);
     setEnabledWithFocus(ctx, ctx.control(kNotesField), cover);
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include "lanfax/AddressBookPicker.h"
 #include "lanfax/CoverSheetSetup.h"
@@ -192,6 +193,71 @@ TEST_F(FaxDialogs, OptionsAreWrittenOnOkAndShownAgain) {
     EXPECT_EQ(seen[0].values[1225], 1);
     EXPECT_EQ(seen[0].values[1209], 9 * 3600);
     EXPECT_FALSE(seen[0].enabled[1212]);
+}
+
+// A field that its pop-up disables keeps showing its value, dimmed, and has it again once
+// enabled: the setup's notes while no cover sheet is printed, the cover sheet's sender
+// information while hidden (a name typed there included).
+TEST_F(FaxDialogs, DisabledFieldsKeepShowingTheirValues) {
+    struct Shown {
+        std::int32_t control;
+        const char* text;
+        bool enabled;
+    };
+    struct Case {
+        const char* name;
+        bool coverSheet;  // the cover sheet setup, else the LAN fax setup
+        std::vector<std::pair<const char*, Value>> options;
+        std::function<void()> script;  // peeks between its steps, then OK
+        std::vector<Shown> shown;      // per peek, in order
+        std::vector<std::pair<const char*, const char*>> written;
+    };
+    const Case cases[] = {
+        {"notes without a cover sheet", false, {{"CoverSheet", Value(false)}, {"CoverSheetNotes", Value("Call back")}},
+         [&] {
+             driver.selectTab(tpde(1000), 2);
+             peek().chooseByTitle(tpde(1303), "Print a Cover Sheet...").command(kCancel);  // the setup opens at once
+             peek();
+         },
+         {{1306, "Call back", false}, {1306, "Call back", true}},
+         {{"CoverSheetNotes", "Call back"}}},
+        {"sender information hidden", true, {{"ShowSender", Value(true)}, {"SenderName", Value("Ann Lee")}},
+         [&] {
+             driver.clear(tpde(1014)).type(tpde(1014), "Bo Kim");
+             driver.chooseByTitle(tpde(1012), "Hide Sender's Information");
+             peek().chooseByTitle(tpde(1012), "Show Sender's Information");
+             peek();
+         },
+         {{1014, "Bo Kim", false}, {1014, "Bo Kim", true}},
+         {{"SenderName", "Bo Kim"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        watched.clear();
+        for (const auto& s : c.shown) watched.push_back(s.control);
+        auto options = Dictionary::create();
+        for (const auto& [key, value] : c.options) options->set(key, value);
+        FaxRecipientList list;
+        c.script();
+        driver.command(kOK);
+        std::int32_t selected = 0;
+        if (c.coverSheet) {
+            ASSERT_EQ(RunModalCoverSheetSetupDialog(bundle.get(), list, options, "", selected), 1);
+            ASSERT_FALSE(driver.failed()) << driver.failure();
+        } else {
+            ASSERT_EQ(runSetup(options, list), 1);
+        }
+        ASSERT_EQ(seen.size(), c.shown.size());
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            EXPECT_EQ(seen[i].texts[c.shown[i].control], c.shown[i].text) << "peek " << i;
+            EXPECT_EQ(seen[i].enabled[c.shown[i].control], c.shown[i].enabled) << "peek " << i;
+        }
+        for (const auto& [key, text] : c.written) {
+            const std::string* stored = options->getString(key);
+            EXPECT_EQ(stored ? *stored : "(absent)", text) << key;
+        }
+    }
 }
 
 TEST_F(FaxDialogs, CancelPutsRecipientsAndOptionsBack) {
