@@ -499,13 +499,15 @@ std::int32_t RunModalFaxPreferencesDialog(const Bundle* bundle, bool& promptDupl
     if (Control* c = control(kOK)) c->setTitle(FaxText(bundle, "OK Command"));
     if (Control* c = control(kCancel)) c->setTitle(FaxText(bundle, "Cancel Command"));
     // "Dialing From:": "Not Set", then every region the phone-number library knows, by
-    // its name in the user's language; item n + 1 stands for regions[n - 1].
+    // its name in the language of the dialog's texts (ICU's own default ignores LANGUAGE
+    // and takes an empty LC_ALL for C); item n + 1 stands for regions[n - 1].
     if (Control* c = control(1004)) c->setText(FaxText(bundle, "Dialing From:"));
     Control* dialingFrom = control(1003);
+    const icu::Locale language(preferredLanguages().front().c_str());
     std::vector<std::pair<std::string, std::string>> regions;  // title, code
     for (const auto& code : DialingFromRegions()) {
         icu::UnicodeString name;
-        icu::Locale("", code.c_str()).getDisplayCountry(icu::Locale::getDefault(), name);
+        icu::Locale("", code.c_str()).getDisplayCountry(language, name);
         std::string title;
         name.toUTF8String(title);
         regions.emplace_back(title + " (" + code + ")", code);

@@ -386,7 +386,7 @@ void buildPane(_SpecialPagesContext& ctx) {
         for (std::int32_t id : row)
             if (ui::Control* b = button(ctx, id)) {
                 const ui::Rect f = b->frame();
-                const int width = std::max(f.width(), graphics::measureText(b->title(), b->fontSize()).width + 16);
+                const int width = std::max(f.width(), graphics::controlTextWidth(b->title(), b->fontSize()) + 16);
                 b->setFrame(ui::Rect::fromSize(f.left + shift, f.top, width, f.height()));
                 shift += width - f.width();
             }

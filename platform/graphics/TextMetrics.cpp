@@ -41,4 +41,9 @@ TextExtent measureText(std::string_view text, int fontPixels, bool bold, int wra
     return e;
 }
 
+int controlTextWidth(std::string_view text, int fontPixels) {
+    const int w = measureText(text, fontPixels).width;
+    return w + (w * 5 + 99) / 100 + 2;
+}
+
 }  // namespace ard::graphics

@@ -19,4 +19,8 @@ struct TextExtent {
 // default size. wrapWidth > 0 wraps at that width.
 TextExtent measureText(std::string_view text, int fontPixels = 0, bool bold = false, int wrapWidth = 0);
 
+// The width a control gives one line of text: the measured width and the 5% (and 2 pixels)
+// more that the Qt front end's hinted layout can take (13 pixels over 330).
+int controlTextWidth(std::string_view text, int fontPixels = 0);
+
 }  // namespace ard::graphics

@@ -342,8 +342,9 @@ Size Control::bestSize() const {
     }
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: {
+        // The box or circle and its gap take 20 pixels before the title.
         auto e = t(title_);
-        return {e.width + 22, std::max(18, e.height + 2)};
+        return {graphics::controlTextWidth(title_, fontSize_) + 20, std::max(18, e.height + 2)};
     }
     case ControlKind::StaticText: {
         auto e = t(text_);

@@ -18,11 +18,13 @@
 #include "platform/print/TicketFile.h"
 #include "platform/core/Bundle.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BevelButton.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
+#include "tests/host/FrontEndText.h"
 #include "tests/host/WalkingDriver.h"
 #include "tests/support/TempFolder.h"
 
@@ -103,10 +105,13 @@ void loadBundles(std::vector<std::unique_ptr<Extension>>& out) {
     }
 }
 
-// Each text of the window's controls that does not fit its frame in the front end's font:
-// one-line titles and texts by width, static texts wrapped at their width by height
-// (descenders included in the font's line height). Pop-ups are measured with every item.
+// Each text of the window's controls that does not fit its frame as the Qt front end draws
+// it: one-line titles and texts by width, static texts wrapped at their width by height
+// (descenders included in the font's line height); pop-ups with every item; a bevel
+// button's picture beside its title. A shown control that reaches past its parent's edge
+// is cut there.
 void collectClipped(const ui::Control& c, const std::string& pane, std::vector<std::string>& clipped) {
+    const ui::Rect inside = c.frame();
     for (const auto& child : c.children()) {
         const ui::Rect f = child->frame();
         const int px = child->fontSize();
@@ -114,6 +119,10 @@ void collectClipped(const ui::Control& c, const std::string& pane, std::vector<s
             clipped.push_back(pane + ": " + child->id().str() + " " + what + " \"" + text + "\" needs " +
                               std::to_string(need) + ", has " + std::to_string(have));
         };
+        if (child->visible() && inside.width() > 0 && inside.height() > 0 && (f.right > inside.width() || f.bottom > inside.height()))
+            clipped.push_back(pane + ": " + child->id().str() + " reaches " + std::to_string(f.right) + "," +
+                              std::to_string(f.bottom) + " in " + (c.parent() ? c.id().str() : std::string("its window")) + " of " +
+                              std::to_string(inside.width()) + " by " + std::to_string(inside.height()));
         switch (child->kind()) {
         case ui::ControlKind::StaticText:
             if (!child->text().empty()) {
@@ -124,8 +133,7 @@ void collectClipped(const ui::Control& c, const std::string& pane, std::vector<s
             break;
         case ui::ControlKind::CheckBox:
         case ui::ControlKind::RadioButton:
-            // The box or circle and its gap take 22 pixels.
-            if (int need = graphics::measureText(child->title(), px).width + 22; need > f.width())
+            if (int need = graphics::controlTextWidth(child->title(), px) + test::kIndicatorRoom; need > f.width())
                 report(child->title(), "title", need, f.width());
             break;
         case ui::ControlKind::PushButton:
@@ -135,10 +143,16 @@ void collectClipped(const ui::Control& c, const std::string& pane, std::vector<s
                     report(child->title(), "title", need, f.width());
             break;
         case ui::ControlKind::BevelButton:
-            // Bevel and padding take 12 pixels, the arrow of an attached menu 12 more.
-            if (!child->title().empty())
-                if (int need = graphics::measureText(child->title(), px).width + (child->menu() ? 24 : 12); need > f.width())
+            // Bevel and padding take 12 pixels, the arrow of an attached menu 12 more, a
+            // picture beside the title its room.
+            if (!child->title().empty()) {
+                const auto* bevel = dynamic_cast<const ui::BevelButton*>(child.get());
+                const bool beside = bevel && bevel->image() && f.height() < test::kBevelPictureAboveHeight;
+                if (int need = graphics::controlTextWidth(child->title(), px) + (child->menu() ? 24 : 12) +
+                               (beside ? test::kBevelPictureRoom : 0);
+                    need > f.width())
                     report(child->title(), "title", need, f.width());
+            }
             break;
         case ui::ControlKind::PopupButton:
             // The button's margins and arrow take 40 pixels.

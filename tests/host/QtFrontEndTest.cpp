@@ -26,6 +26,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -52,7 +55,9 @@
 #include "host/qt/QtFrontEndImpl.h"
 #include "platform/addressbook/ContactStore.h"
 #include "platform/addressbook/VCard.h"
+#include "platform/core/PropertyList.h"
 #include "platform/core/ScopeGuard.h"
+#include "platform/graphics/TextMetrics.h"
 #include "platform/ui/Announce.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ColorWell.h"
@@ -63,6 +68,7 @@
 #include "platform/ui/UserInput.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Window.h"
+#include "tests/host/FrontEndText.h"
 #include "tests/host/WalkingDriver.h"
 #include "tests/support/TempFolder.h"
 
@@ -1194,6 +1200,57 @@ TEST_F(PrintDialogWindowTest, EveryInteractiveWidgetIsNamedAndInTheTabChain) {
     }
     EXPECT_GE(walker.reached.size(), 10u);
     for (const auto& f : faults) ADD_FAILURE() << f;
+}
+
+// The walks that check that every text fits its control measure titles with the model's
+// metrics and the room Qt's controls take beside them: both held against Qt, for every
+// one-line text of the string tables (English and German), and where Qt starts a check
+// box's or radio button's title and how much a tool button's picture beside it adds.
+TEST(FrontEndText, TheTextFitWalksAllowForWhatQtDraws) {
+    QFont font(graphics::kDefaultFontFamily);
+    font.setPixelSize(graphics::kDefaultFontPixels);
+    const QFontMetrics metrics(font);
+    bool read = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ARD_SOURCE_DIR "/resources")) {
+        if (entry.path().extension() != ".strings") continue;
+        auto table = plist::readFile(entry.path().string());
+        ASSERT_TRUE(table) << table.error;
+        const DictionaryRef texts = table.value->dictionary();
+        ASSERT_TRUE(texts) << entry.path();
+        for (const auto& [key, value] : *texts) {
+            const std::string* text = value.string();
+            if (!text || text->empty() || text->find('\n') != std::string::npos) continue;
+            read = true;
+            const int qt = metrics.horizontalAdvance(QString::fromStdString(*text));
+            const int allowed = graphics::controlTextWidth(*text, graphics::kDefaultFontPixels);
+            EXPECT_LE(qt, allowed) << entry.path().filename() << " \"" << *text << "\"";
+        }
+    }
+    EXPECT_TRUE(read);
+
+    QCheckBox box("Mirror Image");
+    QRadioButton radio("Mirror Image");
+    for (auto [button, element] : {std::pair<QAbstractButton*, QStyle::SubElement>{&box, QStyle::SE_CheckBoxContents},
+                                   std::pair<QAbstractButton*, QStyle::SubElement>{&radio, QStyle::SE_RadioButtonContents}}) {
+        button->setFont(font);
+        button->resize(200, 20);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.rect = button->rect();
+        EXPECT_LE(button->style()->subElementRect(element, &option, button).left(), test::kIndicatorRoom)
+            << button->metaObject()->className();
+    }
+    QToolButton plain, pictured;
+    QPixmap picture(32, 32);
+    picture.fill(Qt::red);
+    pictured.setIcon(QIcon(picture));
+    for (QToolButton* b : {&plain, &pictured}) {
+        b->setFont(font);
+        b->setText("Bearbeiten");
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    EXPECT_LE(pictured.sizeHint().width() - plain.sizeHint().width(), test::kBevelPictureRoom);
 }
 
 // A pop-up opens with Space, its current item marked; the arrow keys move through it.
