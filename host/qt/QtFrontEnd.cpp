@@ -214,6 +214,7 @@ void QtFrontEnd::refreshWindow(ui::Window& window) {
     ++refreshing_;
     refreshSubtree(window.root());
     --refreshing_;
+    followModelFocus(window);
 }
 
 void QtFrontEnd::userInput(ui::Control& control, const std::function<void()>& input) {
@@ -301,12 +302,20 @@ void QtFrontEnd::windowChanged(ui::Window& window) {
     for (auto& [control, widget] : widgets_)
         if (auto* b = qobject_cast<QPushButton*>(widget); b && control->window() == &window)
             b->setDefault(control == window.defaultButton());
-    // Where the model moves the keyboard focus, the widget takes it; the person's own
-    // moves between fields stay as long as the model's focus does not change.
-    if (auto [it, added] = modelFocus_.try_emplace(&window, nullptr); added || it->second != window.focus()) {
-        it->second = window.focus();
-        if (QWidget* focused = window.focus() ? widgetFor(*window.focus()) : nullptr) focused->setFocus(Qt::OtherFocusReason);
-    }
+    followModelFocus(window);
+}
+
+// Where the model moves the keyboard focus, the widget takes it; the person's own moves
+// between fields stay as long as the model's focus does not change. A field in a pane the
+// model shows only after moving the focus there (a panel's first show) takes it once shown.
+void QtFrontEnd::followModelFocus(ui::Window& window) {
+    QWidget* top = widgetFor(window);
+    auto [it, added] = modelFocus_.try_emplace(&window, nullptr);
+    if (!top || (!added && it->second == window.focus())) return;
+    QWidget* focused = window.focus() ? widgetFor(*window.focus()) : nullptr;
+    if (focused && !focused->isVisibleTo(top)) return;
+    it->second = window.focus();
+    if (focused) focused->setFocus(Qt::OtherFocusReason);
 }
 
 void QtFrontEnd::controlAdded(ui::Control& control) {

@@ -70,6 +70,9 @@ private:
     void forgetSubtree(const ui::Control& control);
     void refreshSubtree(ui::Control& control);
     void refreshWindow(ui::Window& window);
+    // Gives the keyboard to the widget of the model's focus when the model moved it, once
+    // that widget is shown.
+    void followModelFocus(ui::Window& window);
     void placeOverOwner(ui::Window& window);
     void orderTabs(ui::Window& window);
     void scheduleTabOrder(ui::Window& window);

@@ -1253,6 +1253,47 @@ TEST(FrontEndText, TheTextFitWalksAllowForWhatQtDraws) {
     EXPECT_LE(pictured.sizeHint().width() - plain.sizeHint().width(), test::kBevelPictureRoom);
 }
 
+// Job Notes chosen in the panel selector: the keyboard is in its job name field, and what a
+// person types there reaches the model.
+TEST_F(PrintDialogWindowTest, JobNotesTakesTypingInItsJobNameField) {
+    std::string error;
+    ASSERT_TRUE(dialog->choosePane(extensions[0]->title(), error)) << error;
+    qtApp().processEvents();
+    QWidget* top = frontEnd->widgetFor(dialog->window());
+    QApplication::setActiveWindow(top);
+    Control* selector = dialog->window().findControlPreferVisible({FourCC("Tshl"), 16});
+    ASSERT_TRUE(selector);
+    auto* button = qobject_cast<QPushButton*>(frontEnd->widgetFor(*selector));
+    ASSERT_TRUE(button && button->menu());
+    button->setFocus();
+    emit button->menu()->aboutToShow();
+    QAction* jobNotes = nullptr;
+    for (QAction* a : button->menu()->actions())
+        if (a->text() == "Job Notes") jobNotes = a;
+    ASSERT_TRUE(jobNotes);
+    jobNotes->trigger();
+    qtApp().processEvents();
+    Control* jobName = dialog->window().findControlPreferVisible({FourCC("TPDE"), 2001});
+    ASSERT_TRUE(jobName && jobName->isEffectivelyVisible());
+    QWidget* field = frontEnd->widgetFor(*jobName);
+    ASSERT_TRUE(field);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == field || (focus && field->isAncestorOf(focus)))
+        << (focus ? focus->metaObject()->className() : "nothing") << " has the keyboard";
+    const std::string before = jobName->text();
+    if (focus) QTest::keyClicks(focus, "Q3");
+    qtApp().processEvents();
+    EXPECT_NE(jobName->text().find("Q3"), std::string::npos) << jobName->text() << " (was " << before << ")";
+    // The box keeps the keyboard when Tab reaches it: what is typed there reaches the model.
+    auto* combo = qobject_cast<QComboBox*>(field);
+    ASSERT_TRUE(combo && combo->lineEdit());
+    combo->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "Z7");
+    qtApp().processEvents();
+    EXPECT_NE(jobName->text().find("Z7"), std::string::npos) << jobName->text();
+}
+
 // A pop-up opens with Space, its current item marked; the arrow keys move through it.
 TEST_F(PrintDialogWindowTest, PopupsOpenWithSpaceAndMoveWithTheArrows) {
     control(host::kOrientationPopup)->setValue(2);

@@ -122,6 +122,9 @@ void attachMenu(QMenu* qmenu, Control& control, WidgetHost& host) {
 
 void typeThroughModel(QLineEdit* edit, QObject* owner, Control& control, WidgetHost& host) {
     edit->installEventFilter(new TypingFilter(control, host, owner));
+    // An editable combo box keeps the keyboard itself and hands keys to its line edit
+    // directly, past the edit's filters: the box filters them too.
+    if (owner != edit) owner->installEventFilter(new TypingFilter(control, host, owner));
     auto sync = [edit, &control, &host] {
         auto* field = dynamic_cast<ui::EditText*>(&control);
         if (!field || host.refreshing()) return;
