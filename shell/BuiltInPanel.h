@@ -79,6 +79,8 @@ public:
 
     ui::Window* window() const { return window_; }
     explicit operator bool() const { return window_ != nullptr; }
+    // Whether the interface file was found and read (the window may still be missing).
+    bool fileLoaded() const { return file_ != nullptr; }
     // The control ('TPDE', number) of the window, or nullptr.
     ui::Control* control(std::int32_t number) const;
 

@@ -4,8 +4,9 @@
 
 namespace ard {
 
+// Every held page is an exception page: add, exact copies and ticket reads take nothing else.
 const ExceptionPage* ExceptionPageList::pageAtIndex(long i) const {
-    return dynamic_cast<const ExceptionPage*>(SpecialPageList::pageAtIndex(i));
+    return static_cast<const ExceptionPage*>(SpecialPageList::pageAtIndex(i));
 }
 
 bool ExceptionPageList::accepts(const SpecialPage* page) const {
@@ -15,14 +16,14 @@ bool ExceptionPageList::accepts(const SpecialPage* page) const {
 
 OSStatus ExceptionPageList::add(Pages pages) {
     if (!acceptsAll(pages)) return paramErr;
-    for (const SpecialPage* page : pages) merge(static_cast<const ExceptionPage&>(*page));
+    for (const SpecialPage* page : pages) place(page->clone());
     return noErr;
 }
 
 // Walks the held ranges from the start; every step either inserts the new range, removes
 // a held one, moves a held start past the new end or moves on, so the walk ends.
-void ExceptionPageList::merge(const ExceptionPage& n) {
-    const std::int32_t start = n.startPage(), end = n.endPage();
+void ExceptionPageList::place(std::unique_ptr<SpecialPage> page) {
+    const std::int32_t start = page->startPage(), end = static_cast<const ExceptionPage&>(*page).endPage();
     // The held ranges are sorted and apart, so their ends ascend: the first one that can
     // meet the new range is found by halving.
     std::size_t i = std::size_t(std::partition_point(pages_.begin(), pages_.end(),
@@ -33,13 +34,13 @@ void ExceptionPageList::merge(const ExceptionPage& n) {
     for (;;) {
         while (i < pages_.size() && held(i).endPage() < start) ++i;
         if (i == pages_.size()) {
-            pages_.push_back(n.clone());
+            pages_.push_back(std::move(page));
             return;
         }
         ExceptionPage& e = held(i);
         if (start < e.startPage()) {
             if (end < e.startPage()) {
-                pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(i), n.clone());
+                pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(i), std::move(page));
                 return;
             }
             if (end < e.endPage())

@@ -10,7 +10,6 @@ class ExceptionPageList : public SpecialPageList {
 public:
     ExceptionPageList() = default;
 
-    // Null as well when the page is not an exception page.
     const ExceptionPage* pageAtIndex(long i) const override;
     // Merges each page in turn. A page whose endPage is before its startPage is refused
     // (-50, nothing added): it names no pages to take over.
@@ -21,9 +20,9 @@ public:
 protected:
     std::unique_ptr<SpecialPage> pageFromTicket(const DictionaryRef& dict) const override;
     bool accepts(const SpecialPage* page) const override;
+    void place(std::unique_ptr<SpecialPage> page) override;
 
 private:
-    void merge(const ExceptionPage& page);
     ExceptionPage& held(std::size_t i) { return static_cast<ExceptionPage&>(*pages_[i]); }
 };
 

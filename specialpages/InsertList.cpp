@@ -5,22 +5,25 @@
 
 namespace ard {
 
+// Every held page is an insert: add, exact copies and ticket reads take nothing else.
 const Insert* InsertList::pageAtIndex(long i) const {
-    return dynamic_cast<const Insert*>(SpecialPageList::pageAtIndex(i));
+    return static_cast<const Insert*>(SpecialPageList::pageAtIndex(i));
 }
 
 bool InsertList::accepts(const SpecialPage* page) const { return dynamic_cast<const Insert*>(page) != nullptr; }
 
 OSStatus InsertList::add(Pages pages) {
     if (!acceptsAll(pages)) return paramErr;
-    for (const SpecialPage* page : pages) {
-        const std::int32_t start = page->startPage();
-        auto greater = [start](const auto& held) { return held->startPage() > start; };
-        auto later = sorted_ ? std::partition_point(pages_.begin(), pages_.end(), [&](const auto& h) { return !greater(h); })
-                             : std::find_if(pages_.begin(), pages_.end(), greater);
-        pages_.insert(later, page->clone());
-    }
+    for (const SpecialPage* page : pages) place(page->clone());
     return noErr;
+}
+
+void InsertList::place(std::unique_ptr<SpecialPage> page) {
+    const std::int32_t start = page->startPage();
+    auto greater = [start](const auto& held) { return held->startPage() > start; };
+    auto later = sorted_ ? std::partition_point(pages_.begin(), pages_.end(), [&](const auto& h) { return !greater(h); })
+                         : std::find_if(pages_.begin(), pages_.end(), greater);
+    pages_.insert(later, std::move(page));
 }
 
 void InsertList::orderChanged() {

@@ -10,7 +10,6 @@ class InsertList : public SpecialPageList {
 public:
     InsertList() = default;
 
-    // Null as well when the page is not an insert.
     const Insert* pageAtIndex(long i) const override;
     // Each insert goes before the first held insert with a greater startPage.
     OSStatus add(Pages pages) override;
@@ -28,6 +27,7 @@ public:
 protected:
     std::unique_ptr<SpecialPage> pageFromTicket(const DictionaryRef& dict) const override;
     bool accepts(const SpecialPage* page) const override;
+    void place(std::unique_ptr<SpecialPage> page) override;
     void orderChanged() override;
 
 private:

@@ -78,13 +78,12 @@ ArrayRef SpecialPageList::asTicket() const {
 
 OSStatus SpecialPageList::addFromTicket(const ArrayRef& array) {
     if (!array) return noErr;
-    std::vector<std::unique_ptr<SpecialPage>> records;
+    // Each record is merged as soon as it is read: merging it is what add does with its
+    // clone, without the copy.
     for (const Value& item : *array)
         if (auto dict = item.dictionary())
-            if (auto page = pageFromTicket(dict)) records.push_back(std::move(page));
-    std::vector<const SpecialPage*> pages;
-    for (const auto& r : records) pages.push_back(r.get());
-    return add(Pages(pages));  // the records are destroyed once add has cloned them
+            if (auto page = pageFromTicket(dict)) place(std::move(page));
+    return noErr;
 }
 
 }  // namespace ard

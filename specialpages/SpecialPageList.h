@@ -56,14 +56,18 @@ public:
     OSStatus movePage(const SpecialPage* page, long index);
     // The dictionaries of the pages in list order, or null when the list is empty.
     ArrayRef asTicket() const;
-    // Turns the dictionaries of a ticket array into records and merges them with add.
-    // Entries that are not dictionaries, or that make no valid record, are skipped.
+    // Turns the dictionaries of a ticket array into records and merges them by add's rule,
+    // in array order. Entries that are not dictionaries, or that make no valid record, are
+    // skipped.
     OSStatus addFromTicket(const ArrayRef& array);
 
 protected:
     SpecialPageList() = default;
-    // A record of the list's class read from a dictionary; null when it makes none.
+    // A record the list accepts, read from a dictionary; null when it makes none.
     virtual std::unique_ptr<SpecialPage> pageFromTicket(const DictionaryRef& dict) const = 0;
+    // Puts a record the list accepts where the list's rule says, taking it over: add
+    // places clones, a ticket read places the records it made.
+    virtual void place(std::unique_ptr<SpecialPage> page) = 0;
     // Called after the pages were put in an order that add did not choose.
     virtual void orderChanged() {}
     // True when page is of the list's record class and can be held.

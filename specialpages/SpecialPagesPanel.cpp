@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "common/dialogs/ImageImportManager.h"
 #include "common/dialogs/Localization.h"
@@ -84,10 +85,13 @@ bool isCover(const _SpecialPagesContext& ctx, const SpecialPage* p) {
     return p && (p == ctx.pages.front.get() || p == ctx.pages.back.get());
 }
 
-// The rows hold the panel's own pages only, so the class tells the list.
-const Insert* asInsert(const _SpecialPagesContext&, const SpecialPage* p) { return dynamic_cast<const Insert*>(p); }
+// The rows hold the panel's own pages only, so the class tells the list. The records
+// are of these very classes, so their type is compared, not searched (every cell asks).
+const Insert* asInsert(const _SpecialPagesContext&, const SpecialPage* p) {
+    return p && typeid(*p) == typeid(Insert) ? static_cast<const Insert*>(p) : nullptr;
+}
 const ExceptionPage* asException(const _SpecialPagesContext&, const SpecialPage* p) {
-    return dynamic_cast<const ExceptionPage*>(p);
+    return p && typeid(*p) == typeid(ExceptionPage) ? static_cast<const ExceptionPage*>(p) : nullptr;
 }
 
 std::vector<const SpecialPage*> selectedPages(const _SpecialPagesContext& ctx) {
@@ -123,21 +127,36 @@ void updateButtons(const _SpecialPagesContext& ctx) {
 // Row IDs are display positions: the rows are all new after every fill.
 void fillTable(_SpecialPagesContext& ctx, std::vector<const SpecialPage*> keep) {
     ctx.rows = SpecialPagesInTableOrder(ctx.pages);
+    ctx.words = {};
     if (!ctx.table) return;
     ctx.table->removeItems({});
     std::vector<ui::DataBrowserItemID> ids(ctx.rows.size());
     for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = ui::DataBrowserItemID(i + 1);
     ctx.table->addItems(ids);
     std::vector<ui::DataBrowserItemID> selection;
-    for (const SpecialPage* p : keep)
-        for (std::size_t i = 0; i < ctx.rows.size(); ++i)
-            if (ctx.rows[i] == p) selection.push_back(ui::DataBrowserItemID(i + 1));
+    if (!keep.empty()) {
+        // The kept pages' rows, found by halving a list of the rows sorted by page.
+        std::vector<std::pair<const SpecialPage*, ui::DataBrowserItemID>> byPage(ctx.rows.size());
+        for (std::size_t i = 0; i < ctx.rows.size(); ++i) byPage[i] = {ctx.rows[i], ids[i]};
+        std::sort(byPage.begin(), byPage.end());
+        for (const SpecialPage* p : keep) {
+            auto it = std::lower_bound(byPage.begin(), byPage.end(), std::make_pair(p, ui::DataBrowserItemID(0)));
+            if (it != byPage.end() && it->first == p) selection.push_back(it->second);
+        }
+    }
     ctx.table->setSelection(selection);
     ctx.table->updateItems();
     updateButtons(ctx);
 }
 
 std::string localized(const Bundle* b, const char* key) { return b ? b->localizedString(key) : std::string(); }
+
+// The localised text of key, looked up at its first use after a fill.
+const std::string& word(const _SpecialPagesContext& ctx, const char* key) {
+    for (const auto& [k, text] : ctx.words.localized)
+        if (k == key) return text;
+    return ctx.words.localized.emplace_back(key, localized(ctx.bundle.get(), key)).second;
+}
 
 // The cover's printing text in the map the covers dialog uses for this job; the other
 // map when that one has no row for the value; nothing without a two-sided setting.
@@ -149,22 +168,43 @@ std::optional<std::string> coverPrinting(const _SpecialPagesContext& ctx, const 
     const char* key = LocalizedKeyForTicketValue(inUse, c.sidesImaged());
     if (!key) key = LocalizedKeyForTicketValue(other, c.sidesImaged());
     if (!key) return std::nullopt;
-    return localized(ctx.bundle.get(), key);
+    return word(ctx, key);
 }
 
-void stockItems(const _SpecialPagesContext& ctx, const Stock& s, std::vector<std::string>& items) {
+// The attribute items are joined with "; ".
+void appendItem(std::string& text, const std::string& item) {
+    if (!text.empty()) text += "; ";
+    text += item;
+}
+
+// Appends the stock's items to text.
+void appendStockItems(const _SpecialPagesContext& ctx, const Stock& s, std::string& text) {
     if (s.source() != kValueNotSet) {
-        if (s.source() == kInserterSource)
-            if (auto name = PostPrintInserterName(ctx.bundle.get())) items.push_back(*name);
+        if (s.source() == kInserterSource) {
+            if (!ctx.words.inserterName) ctx.words.inserterName = PostPrintInserterName(ctx.bundle.get());
+            if (*ctx.words.inserterName) appendItem(text, **ctx.words.inserterName);
+        }
         return;
     }
-    auto add = [&items](const std::optional<std::string>& t) {
-        if (t && !t->empty()) items.push_back(*t);
+    auto addSet = [&text](const std::optional<std::string>& t) {
+        if (t && !t->empty()) appendItem(text, *t);
     };
-    if (s.size() != kValueNotSet) add(StockChoiceText("PageSize", s.size()));
-    if (s.color() == kStockColorCustom) add(s.customColor());
-    else if (s.color() != kValueNotSet) add(StockChoiceText("MediaColor", s.color()));
-    if (s.type() != kValueNotSet) add(StockTypeText(ctx.bundle.get(), s));
+    // Looked up once per fill for each value: pages mostly share their papers.
+    auto once = [&ctx](int field, std::int32_t value, std::int32_t count, const auto& lookUp) -> const auto& {
+        auto [at, added] = ctx.words.stockTexts.try_emplace({field, value, count});
+        if (added) at->second = lookUp();
+        return at->second;
+    };
+    if (s.size() != kValueNotSet)
+        addSet(once(0, s.size(), 0, [&s] { return StockChoiceText("PageSize", s.size()); }));
+    if (s.color() == kStockColorCustom) addSet(s.customColor());
+    else if (s.color() != kValueNotSet)
+        addSet(once(1, s.color(), 0, [&s] { return StockChoiceText("MediaColor", s.color()); }));
+    // An ordered or custom type shows the stock's own type name, any other type depends
+    // on the type and its count alone.
+    if (s.type() == kStockTypeOrdered || s.type() == kStockTypeCustom) addSet(StockTypeText(ctx.bundle.get(), s));
+    else if (s.type() != kValueNotSet)
+        addSet(once(2, s.type(), s.modulus(), [&ctx, &s] { return StockTypeText(ctx.bundle.get(), s); }));
 }
 
 // Buttons of the two delete confirmations: No (the default), Yes.
@@ -330,6 +370,10 @@ OSStatus buttonHit(_SpecialPagesContext& ctx, std::int32_t id) {
 // columns and cells, the buttons' titles and icons.
 void buildPane(_SpecialPagesContext& ctx) {
     shell::PanelWindow window(ctx.bundle.get(), kInterfaceFile, kWindowName);
+    if (!window.fileLoaded()) {
+        std::fprintf(stderr, "!! Failed to load nib from bundle.\n");
+        return;
+    }
     if (!window) {
         std::fprintf(stderr, "!! Failed to create window from nib.\n");
         return;
@@ -524,40 +568,38 @@ std::vector<const SpecialPage*> SpecialPagesInTableOrder(const SpecialPagesState
 }
 
 std::string SpecialPagesCellText(const _SpecialPagesContext& ctx, const SpecialPage& page, FourCC column) {
-    const Bundle* b = ctx.bundle.get();
-    const Insert* insert = asInsert(ctx, &page);
-    const ExceptionPage* exception = asException(ctx, &page);
+    const bool cover = &page == ctx.pages.front.get() || &page == ctx.pages.back.get();
+    const Insert* insert = cover ? nullptr : asInsert(ctx, &page);
+    const ExceptionPage* exception = cover || insert ? nullptr : asException(ctx, &page);
     if (column == kPageColumn) {
-        if (&page == ctx.pages.front.get()) return localized(b, "SpecialPageSummaryFront");
-        if (&page == ctx.pages.back.get()) return localized(b, "SpecialPageSummaryBack");
+        if (&page == ctx.pages.front.get()) return word(ctx, "SpecialPageSummaryFront");
+        if (&page == ctx.pages.back.get()) return word(ctx, "SpecialPageSummaryBack");
         if (insert)
-            return insert->startPage() == 0 ? localized(b, "SpecialPageSummaryBefore1")
-                                            : StringWithFormat("%d", insert->startPage());
+            return insert->startPage() == 0 ? word(ctx, "SpecialPageSummaryBefore1") : std::to_string(insert->startPage());
         if (exception)
             return exception->startPage() == exception->endPage()
-                       ? StringWithFormat("%d", exception->startPage())
-                       : StringWithFormat("%d-%d", exception->startPage(), exception->endPage());
+                       ? std::to_string(exception->startPage())
+                       : std::to_string(exception->startPage()) + "-" + std::to_string(exception->endPage());
         return {};
     }
     if (column == kTypeColumn)
-        return localized(b, insert ? "SpecialPageSummaryInsert"
-                                   : exception ? "SpecialPageSummaryException" : "SpecialPageSummaryCover");
+        return word(ctx, insert ? "SpecialPageSummaryInsert"
+                                : exception ? "SpecialPageSummaryException" : "SpecialPageSummaryCover");
     if (column != kAttributesColumn) return {};
-    std::vector<std::string> items;
+    // The paper name ("%@ %@"), the page's own setting ("%@ [%d]" for a quantity), the stock.
+    std::string text;
     const Stock& s = page.stock();
-    if (!s.customName().empty()) items.push_back(StringWithFormat("%@ %@", localized(b, "Paper Name Label"), s.customName()));
+    if (!s.customName().empty()) text = word(ctx, "Paper Name Label") + " " + s.customName();
     if (insert) {
-        items.push_back(StringWithFormat("%@ [%d]", localized(b, "InsertSummaryQuantity"), insert->quantity()));
+        appendItem(text, word(ctx, "InsertSummaryQuantity") + " [" + std::to_string(insert->quantity()) + "]");
     } else if (exception) {
         if (const char* key = exception->plex() != kValueNotSet ? LocalizedKeyForTicketValue(PlexMap, exception->plex())
                                                                 : nullptr)
-            items.push_back(localized(b, key));
+            appendItem(text, word(ctx, key));
     } else if (auto printing = coverPrinting(ctx, static_cast<const Cover&>(page))) {
-        items.push_back(*printing);
+        appendItem(text, *printing);
     }
-    stockItems(ctx, s, items);
-    std::string text;
-    for (const auto& item : items) text += (text.empty() ? "" : "; ") + item;
+    appendStockItems(ctx, s, text);
     return text;
 }
 

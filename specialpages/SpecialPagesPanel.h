@@ -3,9 +3,13 @@
 // exists its context is reachable process-wide, for the dialogs it opens.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/plugin/PDEInterface.h"
@@ -39,6 +43,15 @@ struct SpecialPagesState {
     ExceptionPageList exceptions;
 };
 
+// Texts every row's cells share, looked up at their first use after each fill of the
+// table rather than for every cell.
+struct SpecialPagesCellWords {
+    std::deque<std::pair<const char*, std::string>> localized;  // by key (a deque keeps them in place)
+    std::optional<std::optional<std::string>> inserterName;      // once looked up
+    // Stock texts by {field (size, colour, type), value, count}: a PPD search each.
+    std::map<std::tuple<int, std::int32_t, std::int32_t>, std::optional<std::string>> stockTexts;
+};
+
 // Made by Prologue, freed by Terminate.
 struct _SpecialPagesContext : shell::PanelContext {
     bool built = false;  // the pane is embedded (on the first Open) and stays until Terminate
@@ -53,6 +66,7 @@ struct _SpecialPagesContext : shell::PanelContext {
     ui::Control* pane = nullptr;  // user pane 1, holding the table and the buttons
     ui::DataBrowser* table = nullptr;
     std::vector<const SpecialPage*> rows;  // the page of row ID i + 1, in display order
+    mutable SpecialPagesCellWords words;   // emptied by each fill
     std::vector<ui::EventHandlerRef> handlers;
 };
 

@@ -3,29 +3,18 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 
 namespace ard {
 
 namespace {
 
-const SharedString& emptyString() {
-    static const SharedString empty = std::make_shared<const std::string>();
+const std::string& emptyString() {
+    static const std::string empty;
     return empty;
-}
-
-// A numeric entry is taken only when it is a number that fits the 32-bit field.
-std::optional<std::int32_t> readNumber(const Dictionary& d, std::string_view key) {
-    auto v = d.get(key);
-    return v ? v->toInt32() : std::nullopt;
-}
-
-void readNumber(const Dictionary& d, std::string_view key, std::int32_t& field) {
-    if (auto n = readNumber(d, key)) field = *n;
-}
-
-void readString(const Dictionary& d, std::string_view key, SharedString& field) {
-    if (auto s = d.getString(key)) field = std::make_shared<const std::string>(*s);
 }
 
 bool isSet(std::int32_t v) { return v != kValueNotSet; }
@@ -48,58 +37,91 @@ bool carriesModulus(std::int32_t type) {
 
 bool equalIgnoringCase(const SharedString& a, const SharedString& b) {
     if (a == b) return true;
-    auto x = icu::UnicodeString::fromUTF8(*a);
-    auto y = icu::UnicodeString::fromUTF8(*b);
+    auto x = icu::UnicodeString::fromUTF8(a ? *a : emptyString());
+    auto y = icu::UnicodeString::fromUTF8(b ? *b : emptyString());
     return x.caseCompare(y, U_FOLD_CASE_DEFAULT) == 0;
 }
 
 }  // namespace
 
 SharedString Stock::share(std::string_view s) {
-    return s.empty() ? emptyString() : std::make_shared<const std::string>(s);
+    return s.empty() ? nullptr : std::make_shared<const std::string>(s);
 }
 
 void Stock::assign(SharedString& field, SharedString s) {
-    if (!s) s = emptyString();
+    if (s && s->empty()) s = nullptr;
     if (field != s) field = std::move(s);
 }
 
-Stock::Stock()
-    : customType_(emptyString()),
-      customColor_(emptyString()),
-      description_(emptyString()),
-      customName_(emptyString()),
-      comment_(emptyString()) {}
+const std::string& Stock::text(const SharedString& s) { return s ? *s : emptyString(); }
+
+Stock::Stock() = default;
+
+namespace {
+
+// The keys of a stock dictionary, in the dictionary's own (sorted) order: one walk over
+// its entries finds each entry's field by halving this table, instead of a search of the
+// dictionary for every key a stock can hold.
+enum StockKey : std::uint8_t {
+    kColorKey, kCustomColorKey, kCustomCommentKey, kCustomNameKey, kCustomNameOnlyKey, kCustomTypeKey,
+    kDescriptionKey, kFinishKey, kLengthKey, kModulusKey, kPunchedKey, kSidesCoatedKey, kSizeKey, kSourceKey,
+    kTypeKey, kWeightKey, kWidthKey, kCoatingTypeKey, kGrainKey, kStockKeyCount
+};
+constexpr std::string_view kStockKeys[kStockKeyCount] = {
+    "Color", "CustomColor", "CustomComment", "CustomName", "CustomNameOnly", "CustomType", "Description", "Finish",
+    "Length", "Modulus", "Punched", "SidesCoated", "Size", "Source", "Type", "Weight", "Width", "kCoatingType", "kGrain",
+};
+static_assert(std::is_sorted(std::begin(kStockKeys), std::end(kStockKeys)));
+
+// The dictionary's value of every stock key (null when absent).
+std::array<const Value*, kStockKeyCount> stockEntries(const Dictionary& d) {
+    std::array<const Value*, kStockKeyCount> at{};
+    for (const auto& [key, value] : d) {
+        const auto* k = std::lower_bound(std::begin(kStockKeys), std::end(kStockKeys), std::string_view(key));
+        if (k != std::end(kStockKeys) && *k == key) at[std::size_t(k - std::begin(kStockKeys))] = &value;
+    }
+    return at;
+}
+
+}  // namespace
 
 Stock::Stock(const DictionaryRef& dict) : Stock() {
     color_ = kValueNotSet;
     if (!dict) return;
-    const Dictionary& d = *dict;
-    if (auto size = readNumber(d, "Size")) {
+    const auto at = stockEntries(*dict);
+    // A numeric entry is taken only when it is a number that fits the 32-bit field.
+    auto number = [&at](StockKey k) { return at[k] ? at[k]->toInt32() : std::nullopt; };
+    auto readNumber = [&number](StockKey k, std::int32_t& field) {
+        if (auto n = number(k)) field = *n;
+    };
+    auto readString = [&at](StockKey k, SharedString& field) {
+        if (const std::string* s = at[k] ? at[k]->string() : nullptr) field = share(*s);
+    };
+    if (auto size = number(kSizeKey)) {
         size_ = *size;
         if (size_ == kStockSizeCustom) {
-            readNumber(d, "Width", width_);
-            readNumber(d, "Length", length_);
+            readNumber(kWidthKey, width_);
+            readNumber(kLengthKey, length_);
         }
     }
-    readNumber(d, "Type", type_);
-    readString(d, "CustomType", customType_);
-    if (carriesModulus(type_)) readNumber(d, "Modulus", modulus_);
-    readNumber(d, "Color", color_);
-    readString(d, "CustomColor", customColor_);
-    readNumber(d, "Weight", weight_);
-    readNumber(d, "Punched", punched_);
-    readString(d, "Description", description_);
-    if (auto sides = readNumber(d, "SidesCoated")) {
+    readNumber(kTypeKey, type_);
+    readString(kCustomTypeKey, customType_);
+    if (carriesModulus(type_)) readNumber(kModulusKey, modulus_);
+    readNumber(kColorKey, color_);
+    readString(kCustomColorKey, customColor_);
+    readNumber(kWeightKey, weight_);
+    readNumber(kPunchedKey, punched_);
+    readString(kDescriptionKey, description_);
+    if (auto sides = number(kSidesCoatedKey)) {
         sidesCoated_ = *sides;
-        readNumber(d, "kCoatingType", coatingType_);
+        readNumber(kCoatingTypeKey, coatingType_);
     }
-    readNumber(d, "Finish", finish_);
-    readNumber(d, "kGrain", grain_);
-    readString(d, "CustomName", customName_);
-    if (auto only = d.getBoolean("CustomNameOnly")) customNameOnly_ = *only;
-    readString(d, "CustomComment", comment_);
-    readNumber(d, "Source", source_);
+    readNumber(kFinishKey, finish_);
+    readNumber(kGrainKey, grain_);
+    readString(kCustomNameKey, customName_);
+    if (auto only = at[kCustomNameOnlyKey] ? at[kCustomNameOnlyKey]->boolean() : std::nullopt) customNameOnly_ = *only;
+    readString(kCustomCommentKey, comment_);
+    readNumber(kSourceKey, source_);
 }
 
 void Stock::takeValues(const Stock& o) {
@@ -185,22 +207,22 @@ DictionaryRef Stock::asTicket() const {
         }
     }
     writeNumber(d, "Type", type_);
-    writeStringIfNotEmpty(d, "CustomType", *customType_);
+    writeStringIfNotEmpty(d, "CustomType", customType());
     writeNumberIfSet(d, "Modulus", modulus_);
     writeNumberIfSet(d, "Color", color_);
-    writeStringIfNotEmpty(d, "CustomColor", *customColor_);
+    writeStringIfNotEmpty(d, "CustomColor", customColor());
     writeNumberIfSet(d, "Weight", weight_);
     writeNumberIfSet(d, "Punched", punched_);
-    writeStringIfNotEmpty(d, "Description", *description_);
+    writeStringIfNotEmpty(d, "Description", description());
     if (isSet(sidesCoated_)) {
         writeNumber(d, "SidesCoated", sidesCoated_);
         writeNumber(d, "kCoatingType", coatingType_);
     }
     writeNumberIfSet(d, "Finish", finish_);
     writeNumberIfSet(d, "kGrain", grain_);
-    writeStringIfNotEmpty(d, "CustomName", *customName_);
+    writeStringIfNotEmpty(d, "CustomName", customName());
     if (customNameOnly_) d.set("CustomNameOnly", true);
-    writeStringIfNotEmpty(d, "CustomComment", *comment_);
+    writeStringIfNotEmpty(d, "CustomComment", comment());
     writeNumberIfSet(d, "Source", source_);
     return dict;
 }

@@ -34,7 +34,8 @@ inline constexpr std::int32_t kStockSourceInserter = 10;   // the post-process i
 inline constexpr std::int32_t kStockPrePunched = 2;
 
 // The string fields hold shared immutable strings: copies of a stock share them, and a
-// setter given the string already held does nothing.
+// setter given the string already held does nothing. An empty field holds no object, so
+// that making, copying and destroying a stock without names touches no reference count.
 using SharedString = std::shared_ptr<const std::string>;
 
 class Stock {
@@ -57,23 +58,23 @@ public:
     std::int32_t width() const { return width_; }
     std::int32_t length() const { return length_; }
     std::int32_t type() const { return type_; }
-    const std::string& customType() const { return *customType_; }
+    const std::string& customType() const { return text(customType_); }
     std::int32_t color() const { return color_; }
-    const std::string& customColor() const { return *customColor_; }
+    const std::string& customColor() const { return text(customColor_); }
     std::int32_t modulus() const { return modulus_; }
     std::int32_t punched() const { return punched_; }
     std::int32_t weight() const { return weight_; }
-    const std::string& description() const { return *description_; }
+    const std::string& description() const { return text(description_); }
     std::int32_t sidesCoated() const { return sidesCoated_; }
     std::int32_t coatingType() const { return coatingType_; }
     std::int32_t finish() const { return finish_; }
     std::int32_t grain() const { return grain_; }
-    const std::string& customName() const { return *customName_; }
+    const std::string& customName() const { return text(customName_); }
     bool customNameOnly() const { return customNameOnly_; }
-    const std::string& comment() const { return *comment_; }
+    const std::string& comment() const { return text(comment_); }
     std::int32_t source() const { return source_; }
 
-    // The shared string objects themselves, for callers that pass them on.
+    // The shared string objects themselves, for callers that pass them on; null when empty.
     const SharedString& sharedCustomType() const { return customType_; }
     const SharedString& sharedCustomColor() const { return customColor_; }
     const SharedString& sharedDescription() const { return description_; }
@@ -98,7 +99,7 @@ public:
     void setCustomNameOnly(bool v) { customNameOnly_ = v; }
     void setSource(std::int32_t v) { source_ = v; }
 
-    // String setters: a null string stores "".
+    // String setters: a null string stores "" (as does an empty one).
     void setCustomType(SharedString s) { assign(customType_, std::move(s)); }
     void setCustomColor(SharedString s) { assign(customColor_, std::move(s)); }
     void setDescription(SharedString s) { assign(description_, std::move(s)); }
@@ -118,6 +119,7 @@ public:
 
 private:
     static SharedString share(std::string_view s);
+    static const std::string& text(const SharedString& s);
     static void assign(SharedString& field, SharedString s);
 
     std::int32_t size_ = kValueNotSet;

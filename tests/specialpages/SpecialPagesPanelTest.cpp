@@ -109,6 +109,37 @@ TEST_F(SpecialPagesPanel, RowsComeInPageOrderWithTheirCellTexts) {
     EXPECT_EQ(cell(6, "ATTR"), "Blank or Preprinted");
 }
 
+TEST_F(SpecialPagesPanel, EachRowShowsItsOwnPaper) {
+    // One-page exception ranges whose papers repeat or differ in one field at a time: a
+    // text shown for one page's paper must not stand for another's.
+    struct Paper {
+        std::int64_t size, color, type, modulus;
+        const char* customType;
+    };
+    const Paper papers[] = {
+        {1, 2, -1, -1, nullptr}, {1, 2, -1, -1, nullptr}, {2, 2, -1, -1, nullptr}, {1, 3, -1, -1, nullptr},
+        {-1, -1, 24, 5, nullptr}, {-1, -1, 24, 3, nullptr}, {-1, -1, 6, 2, "Red-Blue"}, {-1, -1, 6, 2, "Green"},
+        {-1, -1, 6, 4, "Green"}, {-1, -1, 4, 2, nullptr}, {1, 2, -1, -1, nullptr},
+    };
+    auto exceptions = Array::create();
+    std::int64_t at = 1;
+    for (const Paper& p : papers) {
+        auto d = page({{"StartPage", at}, {"EndPage", at}});
+        ++at;
+        auto stock = Dictionary::create();
+        for (auto [key, v] : {std::pair{"Size", p.size}, {"Color", p.color}, {"Type", p.type}, {"Modulus", p.modulus}})
+            if (v >= 0) stock->set(key, Value(Integer{v, 8}));
+        if (p.customType) stock->set("CustomType", Value(p.customType));
+        d->set("Stock", Value(stock));
+        exceptions->append(Value(d));
+    }
+    load(nullptr, exceptions);
+    EXPECT_EQ(column("ATTR"), (std::vector<std::string>{
+                                  "US Letter; Blue", "US Letter; Blue", "US Legal; Blue", "US Letter; Yellow",
+                                  "Tab Stock (5)", "Tab Stock (3)", "Red-Blue (2)", "Green (2)", "Green (4)",
+                                  "Pre-Cut Tab Stock (2)", "US Letter; Blue"}));
+}
+
 TEST_F(SpecialPagesPanel, OnlyCoversCanBeAddedForBookletsAndSeveralPagesPerSheet) {
     EXPECT_TRUE(enabled(kAddInserts));
     for (const char* key : {"com.tarvo.print.BookletLayout", "com.apple.print.PrintSettings.PMLayoutNUp"}) {
