@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -56,9 +57,16 @@ struct _PickerContext {
     std::vector<std::string> groupNames;  // rows of the group list, in order
     std::vector<FaxRecipient*> shown;     // rows of the person list, in order
     std::string allName;
-    // The searched fields of each candidate (last name, first name, fax number and its
-    // label), case folded once when the picker opens rather than at every keystroke.
-    std::unordered_map<const FaxRecipient*, std::array<std::optional<std::u16string>, 4>> searchKeys;
+    // What a keystroke needs of each candidate, made once when the picker opens: the
+    // searched fields (last name, first name, fax number and its label) case folded, and
+    // its place in each order of the person list, so that a refill compares numbers.
+    struct Keys {
+        std::array<std::optional<std::u16string>, 4> search;
+        std::uint32_t byName = 0, byFax = 0;
+    };
+    std::unordered_map<const FaxRecipient*, Keys> keys;
+    std::map<std::string, std::vector<const Keys*>> groupKeys;  // in the order of candidates
+    std::vector<const Keys*> shownKeys;                         // in the order of shown
 
     ui::DataBrowser* groups() const {
         return dynamic_cast<ui::DataBrowser*>(window->findControl(ui::ControlID{FourCC("TPDE"), kGroups}));
@@ -91,16 +99,20 @@ void UpdatePersonBrowser(_PickerContext& ctx) {
     ui::DataBrowser* persons = ctx.persons();
     if (!persons) return;
     ctx.shown.clear();
+    ctx.shownKeys.clear();
     const auto selected = ctx.selectedGroups();
     if (selected.size() == 1) {
         const std::string search = ctx.search() ? ctx.search()->text() : std::string();
         const std::u16string needle = folded(search);
-        for (const auto& c : ctx.candidates[selected.front()]) {
+        const auto& members = ctx.candidates[selected.front()];
+        const auto& keys = ctx.groupKeys[selected.front()];
+        for (std::size_t i = 0; i < members.size() && i < keys.size(); ++i) {
             bool match = search.empty();
-            if (!match)
-                if (auto keys = ctx.searchKeys.find(c.get()); keys != ctx.searchKeys.end())
-                    for (const auto& key : keys->second) match = match || (key && key->compare(0, needle.size(), needle) == 0);
-            if (match) ctx.shown.push_back(c.get());
+            for (const auto& key : keys[i]->search) match = match || (key && key->compare(0, needle.size(), needle) == 0);
+            if (match) {
+                ctx.shown.push_back(members[i].get());
+                ctx.shownKeys.push_back(keys[i]);
+            }
         }
     }
     std::vector<ui::DataBrowserItemID> rows;
@@ -219,15 +231,31 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
     else ctx.candidates[ctx.allName];
     // Every group's candidates in the person list's first order (by name), so that a
     // filled list is mostly in order already.
+    std::vector<std::pair<const FaxRecipient*, _PickerContext::Keys*>> distinct;
     for (auto& [name, members] : ctx.candidates) {
         std::stable_sort(members.begin(), members.end(),
                          [](const FaxRecipientRef& a, const FaxRecipientRef& b) { return PersonSortsBefore(*a, *b, kColName); });
+        auto& aligned = ctx.groupKeys[name];
+        aligned.reserve(members.size());
         for (const auto& c : members) {
-            auto& keys = ctx.searchKeys[c.get()];
-            if (keys[0] || keys[1] || keys[2] || keys[3]) continue;
+            auto [it, added] = ctx.keys.try_emplace(c.get());
+            aligned.push_back(&it->second);
+            if (!added) continue;
+            distinct.emplace_back(c.get(), &it->second);
             const FaxField fields[] = {c->lastName(), c->firstName(), c->faxNumber(), c->faxNumberLabel()};
             for (std::size_t i = 0; i < 4; ++i)
-                if (fields[i]) keys[i] = folded(*fields[i]);
+                if (fields[i]) it->second.search[i] = folded(*fields[i]);
+        }
+    }
+    // Places in each order; candidates that compare equal share one, so the list keeps
+    // their order among themselves.
+    for (FourCC property : {kColName, kColFax}) {
+        auto less = [property](const auto& a, const auto& b) { return PersonSortsBefore(*a.first, *b.first, property); };
+        if (!std::is_sorted(distinct.begin(), distinct.end(), less)) std::sort(distinct.begin(), distinct.end(), less);
+        std::uint32_t place = 0;
+        for (std::size_t i = 0; i < distinct.size(); ++i) {
+            if (i > 0 && less(distinct[i - 1], distinct[i])) ++place;
+            (property == kColFax ? distinct[i].second->byFax : distinct[i].second->byName) = place;
         }
     }
     ctx.window->setTitle(FaxText(bundle, "Add From Address Book Title"));
@@ -262,8 +290,10 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
             return FormatWithArguments("%@ (%@)", args);
         });
         persons->setSortOrder([&ctx](ui::DataBrowserItemID a, ui::DataBrowserItemID b, FourCC property) {
-            return a >= 1 && b >= 1 && a <= ctx.shown.size() && b <= ctx.shown.size() &&
-                   PersonSortsBefore(*ctx.shown[a - 1], *ctx.shown[b - 1], property);
+            if (a < 1 || b < 1 || a > ctx.shownKeys.size() || b > ctx.shownKeys.size()) return false;
+            const auto& ka = *ctx.shownKeys[a - 1];
+            const auto& kb = *ctx.shownKeys[b - 1];
+            return property == kColFax ? ka.byFax < kb.byFax : ka.byName < kb.byName;
         });
         persons->setSortProperty(kColName);
     }

@@ -1,8 +1,7 @@
 #include "platform/ui/DataBrowser.h"
 
-#include <unordered_set>
-
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/ui/ControlKinds.h"
 #include "platform/ui/InterfaceNode.h"
@@ -11,6 +10,40 @@ namespace ard::ui {
 
 static const bool registered =
     registerControlKind(ControlKind::DataBrowser, [] { return std::make_unique<DataBrowser>(); });
+
+namespace {
+
+// The row IDs present. Rows are mostly numbered from 1 by the caller, so while the largest
+// ID is not far above the number of rows a bit per ID stands in for a hash set: a refill of
+// thousands of rows then costs no allocation per row.
+class ItemSet {
+public:
+    ItemSet(DataBrowserItemID largest, std::size_t rows) {
+        if (largest <= 4 * rows + 1024) bits_.assign(std::size_t(largest) + 1, false);
+        else hashed_.reserve(rows);
+    }
+    // False when id was present already.
+    bool insert(DataBrowserItemID id) {
+        if (bits_.empty()) return hashed_.insert(id).second;
+        if (bits_[id]) return false;
+        bits_[id] = true;
+        return true;
+    }
+    bool contains(DataBrowserItemID id) const {
+        if (bits_.empty()) return hashed_.count(id) != 0;
+        return id < bits_.size() && bits_[id];
+    }
+
+private:
+    std::vector<bool> bits_;
+    std::unordered_set<DataBrowserItemID> hashed_;
+};
+
+DataBrowserItemID largestOf(const std::vector<DataBrowserItemID>& ids) {
+    return ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());
+}
+
+}  // namespace
 
 void DataBrowser::invalidateOrder() { shownValid_ = false; }
 
@@ -91,22 +124,23 @@ bool DataBrowser::isSelected(DataBrowserItemID id) const {
 
 void DataBrowser::addItems(const std::vector<DataBrowserItemID>& ids) {
     // One set of the rows held, so that filling a long list stays linear.
-    std::unordered_set<DataBrowserItemID> held(items_.begin(), items_.end());
+    ItemSet held(std::max(largestOf(items_), largestOf(ids)), items_.size() + ids.size());
+    for (auto id : items_) held.insert(id);
     items_.reserve(items_.size() + ids.size());
     for (auto id : ids)
-        if (id != 0 && held.insert(id).second) items_.push_back(id);
+        if (id != 0 && held.insert(id)) items_.push_back(id);
     invalidateOrder();
     notify(ControlChange::Items);
 }
 
 void DataBrowser::setItems(const std::vector<DataBrowserItemID>& ids) {
-    std::unordered_set<DataBrowserItemID> held;
+    ItemSet held(largestOf(ids), ids.size());
     items_.clear();
     items_.reserve(ids.size());
     for (auto id : ids)
-        if (id != 0 && held.insert(id).second) items_.push_back(id);
+        if (id != 0 && held.insert(id)) items_.push_back(id);
     const std::size_t selected = selection_.size();
-    std::erase_if(selection_, [&](DataBrowserItemID id) { return !held.count(id); });
+    std::erase_if(selection_, [&](DataBrowserItemID id) { return !held.contains(id); });
     invalidateOrder();
     notify(ControlChange::Items);
     if (selection_.size() != selected) notify(ControlChange::Selection);

@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QWindow>
 #include <cairo.h>
@@ -316,6 +317,38 @@ TEST_F(QtFrontEndTest, HeaderClicksSortTheListThroughTheModel) {
     const auto selected = view->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front().data().toString(), "Cleo");
+}
+
+// Columns the model lays out across the list's frame fit the view, the last taking the
+// room its border and scroll bar leave, with no horizontal scroll bar; wider ones keep
+// their widths and scroll.
+TEST_F(QtFrontEndTest, ListColumnsFillingTheFrameFitTheView) {
+    auto* browser = static_cast<ui::DataBrowser*>(controls[ControlKind::DataBrowser]);
+    browser->addItems({4, 5, 6, 7, 8, 9});
+    auto* view = widget<QTreeView>(ControlKind::DataBrowser);
+    struct Case {
+        std::vector<int> widths;
+        bool scrolls;
+    } cases[] = {{{140}, false}, {{60, 80}, false}, {{50, 40}, false}, {{90, 100}, true}};
+    for (const auto& c : cases) {
+        browser->removeAllColumns();
+        for (int w : c.widths) browser->addColumn({FourCC("name"), "Name", w});
+        qtApp().processEvents();
+        ASSERT_GT(view->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(view->horizontalScrollBar()->maximum() > 0, c.scrolls) << c.widths.size() << " columns from " << c.widths[0];
+        for (std::size_t i = 0; i + 1 < c.widths.size(); ++i) EXPECT_EQ(view->columnWidth(int(i)), c.widths[i]);
+        if (c.scrolls) EXPECT_EQ(view->columnWidth(int(c.widths.size()) - 1), c.widths.back());
+        else EXPECT_EQ(view->header()->length(), view->viewport()->width());
+    }
+    // Without the vertical scroll bar the last column widens to the view's edge.
+    browser->removeAllColumns();
+    browser->addColumn({FourCC("name"), "Name", 60});
+    browser->addColumn({FourCC("fax "), "Fax", 80});
+    browser->setItems({1});
+    qtApp().processEvents();
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view->header()->length(), view->viewport()->width());
 }
 
 // The search field's cancel button shows while it holds text and empties it through the

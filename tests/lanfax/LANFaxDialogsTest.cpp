@@ -402,6 +402,59 @@ TEST_F(FaxDialogs, PickerListsEveryNumberByGroupAndSearch) {
               "2 recipients cannot be added: a fax job holds at most 1000 recipients, and there is room for 1 more.");
 }
 
+// Sorted by name or fax number, the person list keeps the list order among equal names
+// and numbers, in "All", after a search and in a group, over more rows than a sort keeps
+// in order by chance.
+TEST_F(FaxDialogs, PickerSortsKeepListOrderAmongEqualKeys) {
+    const char* const lasts[] = {"Lee", "Kim", nullptr};
+    const char* const numbers[] = {"030 1", "089 2", "0170 3", "555 4"};
+    addressbook::Group sales{"", "Sales", {}};
+    for (int i = 0; i < 36; ++i) {
+        const std::string first = "P" + std::to_string(100 - i);
+        std::vector<std::pair<std::string, std::string>> phones = {{numbers[i % 4], addressbook::kLabelWorkFax}};
+        if (i % 5 == 0) phones.push_back({numbers[(i + 1) % 4], addressbook::kLabelMobile});
+        auto p = person(first.c_str(), lasts[i % 3], phones);
+        if (i % 3 != 1) sales.members.push_back(p.uid);
+    }
+    ASSERT_TRUE(store->addGroup(sales));
+    ASSERT_TRUE(store->save());
+
+    // The expected rows, sorted here with stable sorts over the cell texts.
+    auto candidates = InitializeFaxABPicker(bundle.get(), *addressbook::ABGetSharedAddressBook());
+    auto cells = [](const FaxRecipient& r) {
+        return DisplayNameFromRecipient(&r) + " | " + *r.faxNumber() + " (" + *r.faxNumberLabel() + ")";
+    };
+    auto sorted = [&](std::vector<FaxRecipientRef> rows, bool byFax, const char* search) {
+        auto name = [](const FaxRecipientRef& r) { return r->lastName() ? *r->lastName() : *r->firstName(); };
+        std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return name(a) < name(b); });
+        if (byFax)
+            std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return *b->faxNumber() < *a->faxNumber(); });
+        std::vector<std::string> out;
+        for (const auto& r : rows)
+            if (CandidateMatchesSearch(*r, search)) out.push_back(cells(*r));
+        return out;
+    };
+    auto shown = [&](std::vector<std::string>& out) {
+        auto* list = dynamic_cast<ui::DataBrowser*>(ui::Application::shared().modalWindow()->findControl(tpde(1001)));
+        for (auto row : list->shownItems()) out.push_back(list->cellText(row, FourCC("NAME")) + " | " + list->cellText(row, FourCC("FAX ")));
+    };
+    std::vector<std::string> byName, byFax, searched, grouped, groupedByName;
+    driver.inspect([&] { shown(byName); }).sortRows(tpde(1001), FourCC("FAX "), true).inspect([&] { shown(byFax); });
+    driver.type(tpde(1002), "0").inspect([&] { shown(searched); }).clear(tpde(1002));
+    driver.selectRows(tpde(1000), {2}).inspect([&] { shown(grouped); }).sortRows(tpde(1001), FourCC("NAME"));
+    driver.inspect([&] { shown(groupedByName); }).command(kCancel);
+    FaxRecipientList list;
+    EXPECT_EQ(RunModalFaxABPicker(bundle.get(), list), 2);
+    EXPECT_FALSE(driver.failed()) << driver.failure();
+    ASSERT_EQ(byName.size(), 44u);
+    EXPECT_EQ(byName, sorted(candidates["All"], false, ""));
+    EXPECT_EQ(byFax, sorted(candidates["All"], true, ""));
+    EXPECT_EQ(searched, sorted(candidates["All"], true, "0"));
+    EXPECT_LT(searched.size(), byFax.size());
+    EXPECT_EQ(grouped, sorted(candidates["Sales"], true, ""));
+    EXPECT_EQ(groupedByName, sorted(candidates["Sales"], false, ""));
+}
+
 // "Dialing From:" in the fax preferences: numbers taken from the book are dialled from
 // that region; "Not Set" takes them as the book has them.
 TEST_F(FaxDialogs, BookNumbersAreDialledFromTheChosenRegion) {

@@ -117,8 +117,20 @@ void refreshDataBrowser(ui::Control& c, QWidget* w) {
     const QSignalBlocker blockSelection(view->selectionModel());
     const QSignalBlocker blockHeader(view->header());
     if (model->take()) {
-        view->header()->setVisible(!browser->columns().empty());
-        for (std::size_t i = 0; i < browser->columns().size(); ++i) view->setColumnWidth(int(i), browser->columns()[i].width);
+        const auto& columns = browser->columns();
+        view->header()->setVisible(!columns.empty());
+        // Columns laid out to fill the browser's frame would overrun the view by its border
+        // and scroll bar, showing a horizontal scroll bar for a few pixels: there the last
+        // column takes the room that is left.
+        int total = 0;
+        for (const auto& column : columns) total += column.width;
+        const bool fits = !columns.empty() && total <= c.frame().width();
+        view->header()->setStretchLastSection(false);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const bool stretch = fits && i + 1 == columns.size();
+            view->header()->setSectionResizeMode(int(i), stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
+            if (!stretch) view->setColumnWidth(int(i), columns[i].width);
+        }
     }
     view->setSelectionMode(browser->multipleSelection() ? QAbstractItemView::ExtendedSelection
                                                         : QAbstractItemView::SingleSelection);

@@ -144,6 +144,34 @@ TEST_F(ControlStateTest, DataBrowserKeepsSelectionOrderAndDropsRemovedRows) {
     EXPECT_EQ(list->selection(), (std::vector<DataBrowserItemID>{2}));
 }
 
+// Filling ignores 0 and repeated rows, rows that go leave the selection; with rows
+// numbered from 1 as with IDs far apart.
+TEST_F(ControlStateTest, DataBrowserFillsEachRowOnce) {
+    using Rows = std::vector<DataBrowserItemID>;
+    const DataBrowserItemID far = 4000000000u;
+    struct Case {
+        Rows held, selected, set, expectItems, expectSelection;
+        Rows added, expectAfterAdd;
+    } cases[] = {
+        {{1, 2, 3}, {3, 1}, {3, 0, 2, 3, 5, 2}, {3, 2, 5}, {3}, {5, 0, 1, 1, 6}, {3, 2, 5, 1, 6}},
+        {{far, 7}, {7, far}, {far, 9, far, 0, 8}, {far, 9, 8}, {far}, {7, far - 1, 9, far - 1}, {far, 9, 8, 7, far - 1}},
+        {{1, far}, {far}, {}, {}, {}, {far, far}, {far}},
+    };
+    std::int32_t number = 1111;
+    for (const auto& c : cases) {
+        auto* list = static_cast<DataBrowser*>(add(ControlKind::DataBrowser, number++));
+        list->setMultipleSelection(true);
+        list->addItems(c.held);
+        list->setSelection(c.selected);
+        list->setItems(c.set);
+        EXPECT_EQ(list->items(), c.expectItems);
+        EXPECT_EQ(list->selection(), c.expectSelection);
+        list->addItems(c.added);
+        EXPECT_EQ(list->items(), c.expectAfterAdd);
+        EXPECT_EQ(list->shownItems(), c.expectAfterAdd);
+    }
+}
+
 // Rows show in list order until sorted; a sort is stable, follows later changes of the
 // rows, takes a caller's order where given, and header clicks turn it round.
 TEST_F(ControlStateTest, DataBrowserShowsRowsInTheOrderOfItsSortColumn) {
