@@ -1,5 +1,7 @@
 #include "specialpages/CoversDialog.h"
 
+#include <optional>
+
 #include "common/dialogs/DialogHelpers.h"
 #include "common/dialogs/ImageImportManager.h"
 #include "common/dialogs/Localization.h"
@@ -51,7 +53,7 @@ struct CoversDialog {
     ui::Control* optionIcon = nullptr;
     CoverSide front, back;
     _StockMenuCommandEventHandlerData job;  // the job paper icon, no menu
-    Stock jobStock;
+    std::optional<Stock> jobStock;  // none while the ticket holds no job paper
     std::int32_t result = 2;
     std::vector<ui::EventHandlerRef> handlers;
 
@@ -242,7 +244,7 @@ OSStatus RunModalCoversDialog(const Bundle* bundle, DialogMode mode, const Stock
     d.bundle = bundle;
     if (front && *front) d.front.cover = (*front)->cloneCover();
     if (back && *back) d.back.cover = (*back)->cloneCover();
-    if (jobStock) d.jobStock = *jobStock;
+    if (jobStock) d.jobStock.emplace(*jobStock);
 
     for (auto [key, id] : {std::pair{"Cover Options Label", kCoverOptionLabel},
                            std::pair{"Front Cover Paper Label", kFrontPaperLabel},
@@ -271,13 +273,13 @@ OSStatus RunModalCoversDialog(const Bundle* bundle, DialogMode mode, const Stock
     d.wireSide(d.front, kFrontPaperButton, mode, kFrontPrintingCommand);
     d.wireSide(d.back, kBackPaperButton, mode, kBackPrintingCommand);
     d.job.bundle = bundle;
-    d.job.stock = &d.jobStock;
+    d.job.stock = d.jobStock ? &*d.jobStock : nullptr;
     d.job.jobContext = kJobLevel;
     d.job.iconControl = d.control(kJobPaperIcon);
     InitializeStockMenuButton(nullptr, &d.job);
     if (ui::Control* jobSummary = d.control(kJobSummary)) {
         SetupTextViewControl(jobSummary, 9);
-        ShowStockSummary(bundle, jobSummary, &d.jobStock, kJobLevel);
+        ShowStockSummary(bundle, jobSummary, d.job.stock, kJobLevel);
     }
     d.showSide(d.front);
     d.showSide(d.back);

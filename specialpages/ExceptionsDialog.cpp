@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/dialogs/DialogHelpers.h"
@@ -39,7 +40,7 @@ struct ExceptionsDialog {
     const Bundle* bundle = nullptr;
     ui::Window* window = nullptr;
     ExceptionPage working;
-    Stock jobStock;
+    std::optional<Stock> jobStock;  // none while the ticket holds no job paper
     special::PaperParts paper;
     ui::Control *tabs = nullptr, *pages = nullptr, *plex = nullptr, *plexIcon = nullptr, *ok = nullptr;
 
@@ -80,7 +81,7 @@ OSStatus RunModalExceptionsDialog(const Bundle* bundle, DialogMode mode, const S
     ExceptionsDialog d;
     if (OSStatus st = file->createWindow("Office Exceptions", d.window); st != noErr) return st;
     d.bundle = bundle;
-    if (jobStock) d.jobStock = *jobStock;
+    if (jobStock) d.jobStock.emplace(*jobStock);
     if (mode == kDialogModeEdit) d.working = *edited;
     else DefaultStock(&d.working.stock(), kExceptionContext);
 
@@ -128,7 +129,7 @@ OSStatus RunModalExceptionsDialog(const Bundle* bundle, DialogMode mode, const S
         InitializeIcon(icon);
         icon->redraw();
     }
-    d.paper.wire(bundle, *d.window, mode, kExceptionContext, &d.working.stock(), &d.jobStock,
+    d.paper.wire(bundle, *d.window, mode, kExceptionContext, &d.working.stock(), d.jobStock ? &*d.jobStock : nullptr,
                  {kExceptionPaperButton, kExceptionPaperSummary, kExceptionPaperIcon, kExceptionJobSummary,
                   kExceptionJobIcon});
 

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/dialogs/DialogHelpers.h"
@@ -32,7 +33,7 @@ struct InsertsDialog {
     const Bundle* bundle = nullptr;
     ui::Window* window = nullptr;
     Insert working;
-    Stock jobStock;
+    std::optional<Stock> jobStock;  // none while the ticket holds no job paper
     special::PaperParts paper;
     ui::Control *position = nullptr, *positionIcon = nullptr, *quantity = nullptr, *pages = nullptr;
     ui::Control *pagesLabel = nullptr, *instructions = nullptr, *ok = nullptr;
@@ -71,7 +72,7 @@ OSStatus RunModalInsertsDialog(const Bundle* bundle, DialogMode mode, const Stoc
     InsertsDialog d;
     if (OSStatus st = file->createWindow("Inserts", d.window); st != noErr) return st;
     d.bundle = bundle;
-    if (jobStock) d.jobStock = *jobStock;
+    if (jobStock) d.jobStock.emplace(*jobStock);
     if (mode == kDialogModeEdit) d.working = *edited;
     else DefaultStock(&d.working.stock(), kInsertContext);
 
@@ -97,7 +98,7 @@ OSStatus RunModalInsertsDialog(const Bundle* bundle, DialogMode mode, const Stoc
         CreateSpinControl(d.quantity);
         SetSpinControlValue(d.quantity, std::clamp(d.working.quantity(), 1, kMaxQuantity), false);
     }
-    d.paper.wire(bundle, *d.window, mode, kInsertContext, &d.working.stock(), &d.jobStock,
+    d.paper.wire(bundle, *d.window, mode, kInsertContext, &d.working.stock(), d.jobStock ? &*d.jobStock : nullptr,
                  {kInsertPaperButton, kInsertPaperSummary, kInsertPaperIcon, kInsertJobSummary, kInsertJobIcon});
 
     if (mode == kDialogModeEdit && d.working.startPage() != 0) {

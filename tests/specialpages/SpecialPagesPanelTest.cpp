@@ -443,5 +443,44 @@ TEST_F(SpecialPagesPanel, ExceptionsDialogRangesTabStockAndDefaults) {
     EXPECT_FALSE(list->at(1).dictionary()->contains("com.tarvo.print.ImageShiftOptionsPage"));
 }
 
+// The job's paper in each dialog is the ticket's: none while the ticket holds none (an empty
+// summary and no picture, not a made-up white sheet), else what Paper/Output wrote.
+TEST_F(SpecialPagesPanel, DialogsShowTheTicketsJobPaperAndNothingWithoutOne) {
+    struct DialogCase {
+        ui::ControlID button;
+        std::int32_t summary, icon;
+    };
+    auto job = [](std::int32_t summary, std::int32_t icon) {
+        return [summary, icon](ui::Window& w) {
+            ui::Control* text = w.findControl(tpde(summary));
+            ui::Control* picture = w.findControl(tpde(icon));
+            if (!text || !picture) return std::string("missing");
+            std::string images;
+            for (const auto& image : picture->drawnImages()) images += " " + image;
+            return "[" + text->text() + "]" + images;
+        };
+    };
+    for (const DialogCase& c : {DialogCase{kAddCovers, 3031, 3032}, DialogCase{kAddInserts, 3109, 3110},
+                                DialogCase{kAddExceptions, 3206, 3207}}) {
+        SCOPED_TRACE(c.summary);
+        ticket().releaseItem("com.tarvo.print.JobLevelStock");
+        ASSERT_EQ(host->readTicket(), noErr);
+        Peek none(job(c.summary, c.icon));
+        driver().click(c.button).command(FourCC("Tchk")).command(kCancel);
+        play();
+        EXPECT_EQ(none.seen, (std::vector<std::string>{"[]"}));
+
+        auto blue = Dictionary::create();
+        for (auto [key, value] : {std::pair{"Size", 1}, std::pair{"Color", 2}, std::pair{"Type", 1}})
+            blue->set(key, Value(Integer{value, 8}));
+        print::PMTicketSetCFDictionary(ticket(), "com.tarvo.print", "com.tarvo.print.JobLevelStock", blue);
+        ASSERT_EQ(host->readTicket(), noErr);
+        Peek written(job(c.summary, c.icon));
+        driver().click(c.button).command(FourCC("Tchk")).command(kCancel);
+        play();
+        EXPECT_EQ(written.seen, (std::vector<std::string>{"[- Blue\n- Plain] Paper_Plain-Blue.gif"}));
+    }
+}
+
 }  // namespace
 }  // namespace ard::test
