@@ -13,6 +13,7 @@
 #include "host/SessionSetup.h"
 #include "host/Secrets.h"
 #include "host/StandardPane.h"
+#include "platform/graphics/TextMetrics.h"
 #include "platform/ui/Announce.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlHelpers.h"
@@ -35,7 +36,14 @@ constexpr int kFooterHeight = 56;   // Print and Cancel
 constexpr int kMinPaneWidth = 540;
 constexpr int kMinPaneHeight = 330;
 constexpr int kDetailsHeight = 28;  // the Summary's "Show Details" box
-constexpr int kStripHeight = 56;    // the conflict strip above Print: two lines
+constexpr int kStripHeight = 56;    // the room above Print for the conflict strip: two lines
+constexpr int kStripMaxLines = 6;   // the strip grows to this many lines; more scroll
+// What a scrolling text view keeps around its text: frame and margins, each side, and the
+// width of a scroll bar, which a front end may show while it lays the text out. Qt's lines
+// run a few percent wider than measured here, so the text is measured a little narrower.
+constexpr int kTextViewInset = 6;
+constexpr int kScrollBarWidth = 16;
+constexpr int kWrapSlackPercent = 5;
 constexpr const char* kMask = kSecretMask;
 
 std::string describeValue(const Value& v, bool secret) {
@@ -515,8 +523,39 @@ void PrintDialog::checkConflicts() {
     std::string text;
     for (const auto& c : found) text += (text.empty() ? "" : "\n") + c.text;
     Control* strip = control(kConflictStrip);
-    if (control(kConflictText)->text() != text) control(kConflictText)->setText(text);
+    if (control(kConflictText)->text() != text) {
+        control(kConflictText)->setText(text);
+        sizeConflictStrip(text);
+    }
     if (strip->visible() != !found.empty()) strip->setVisible(!found.empty());
+}
+
+void PrintDialog::sizeConflictStrip(const std::string& text) {
+    // As tall as the sentences need, wrapped at the text's width, from the two lines the
+    // dialog always has room for up to kStripMaxLines; the window grows by the rest and
+    // Print and Cancel move down with the strip's bottom.
+    Control* strip = control(kConflictStrip);
+    Control* sentences = control(kConflictText);
+    const int room = kStripHeight - 8;
+    int height = room;
+    if (!text.empty()) {
+        const int line = graphics::measureText("X").height;
+        const int wrap = (sentences->frame().width() - 2 * kTextViewInset - kScrollBarWidth) * (100 - kWrapSlackPercent) / 100;
+        const int needed = graphics::measureText(text, 0, false, wrap).height + 2 * kTextViewInset;
+        height = std::clamp(needed, room, kStripMaxLines * line + 2 * kTextViewInset);
+    }
+    const int grow = height - strip->frame().height();
+    if (grow == 0) return;
+    const Rect s = strip->frame();
+    strip->setFrame(Rect::fromSize(s.left, s.top, s.width(), height));
+    const Rect t = sentences->frame();
+    sentences->setFrame(Rect::fromSize(t.left, t.top, t.width(), height));
+    Control* fix = control(kConflictFix);
+    const Rect f = fix->frame();
+    fix->setFrame(Rect::fromSize(f.left, (height - f.height()) / 2, f.width(), f.height()));
+    const Rect w = window_->frame();
+    window_->setFrame(Rect::fromSize(w.left, w.top, w.width(), w.height() + grow));
+    for (std::int32_t id : {kCancelButton, kPrintButton}) control(id)->moveBy(0, grow);
 }
 
 bool PrintDialog::fixConflicts() {

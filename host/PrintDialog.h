@@ -167,6 +167,8 @@ private:
     void setResult(Result r);
     // The strip and the Fix button after a check of the ticket's choices.
     void checkConflicts();
+    // The strip's height for its sentences (text); the window and its buttons follow.
+    void sizeConflictStrip(const std::string& text);
     // The printer pop-up's item at index (from 1) chosen: every extension writes the
     // ticket and is terminated and released, the new printer's extensions open.
     void switchPrinter(int index);

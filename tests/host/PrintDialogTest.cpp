@@ -331,3 +331,67 @@ TEST(PrintDialog, EveryPanelAndDialogShowsItsTextsWhole) {
     clipped.insert(fromFiles.begin(), fromFiles.end());
     for (const auto& c : clipped) ADD_FAILURE() << c;
 }
+
+// The conflict strip is as tall as its sentences, wrapped at its width (up to a limit, then
+// it scrolls); the window grows by what the strip needs beyond its room, Print and Cancel
+// stay below it, and all goes back once the conflicts are fixed.
+TEST(PrintDialog, ConflictStripGrowsWithItsSentences) {
+    std::string error;
+    auto printer = readPrinterDescription(ARD_SOURCE_DIR "/examples/ppd/Ardenta7110A.ppd", error);
+    ASSERT_TRUE(printer) << error;
+    struct StripCase {
+        std::vector<std::pair<const char*, const char*>> choices;
+        std::size_t conflicts;
+        bool scrolls;
+    };
+    const std::pair<const char*, const char*> transparency{"MediaType", "Transparency"}, duplex{"Duplex", "DuplexNoTumble"},
+        staple{"StapleLocation", "SinglePortrait"}, punch{"TRPunch", "2HolePunch"};
+    for (const StripCase& c : {StripCase{{transparency, duplex}, 1, false}, StripCase{{transparency, duplex, staple}, 2, false},
+                               StripCase{{transparency, duplex, staple, punch}, 4, true}}) {
+        SCOPED_TRACE(c.conflicts);
+        auto ticket = print::Ticket::create();
+        for (auto [keyword, choice] : c.choices) ticket->ppdDict()->set(keyword, Value(choice));
+        auto session = makeSession(*printer, "Ardenta7110A", Orientation::Portrait, ticket);
+        std::vector<std::unique_ptr<Extension>> extensions;
+        loadBundles(extensions);
+        PrintDialog dialog(*session, *printer, extensions);
+        ASSERT_TRUE(dialog.open("Summary", error)) << error;
+        ASSERT_EQ(dialog.conflicts().size(), c.conflicts);
+        ui::Window& window = dialog.window();
+        auto frame = [&](std::int32_t id) { return window.findControl({kDialogSignature, id})->frame(); };
+
+        const ui::Control& text = *window.findControl({kDialogSignature, kConflictText});
+        const int line = graphics::measureText("X").height;
+        // At least the lines of the text measured in its whole width.
+        const int needed = graphics::measureText(text.text(), 0, false, text.frame().width() - 12).height + 12;
+        const ui::Rect strip = frame(kConflictStrip), windowFrame = window.frame(), print = frame(kPrintButton),
+                       cancel = frame(kCancelButton);
+        EXPECT_EQ(text.frame().height(), strip.height());
+        if (c.scrolls) {
+            EXPECT_GT(needed, text.frame().height());
+            EXPECT_GE(text.frame().height(), 6 * line);
+        }
+        for (const ui::Rect& button : {print, cancel}) {
+            EXPECT_GE(button.top, strip.bottom);
+            EXPECT_LE(button.bottom, windowFrame.height());
+        }
+        const ui::Rect fix = frame(kConflictFix);
+        EXPECT_TRUE(fix.top >= 0 && fix.bottom <= strip.height());
+
+        // Fixed, the strip goes back to the room it always has, and the window with it.
+        dialog.fixConflicts();
+        EXPECT_TRUE(dialog.conflicts().empty());
+        const ui::Rect room = frame(kConflictStrip);
+        EXPECT_EQ(room.top, strip.top);
+        if (!c.scrolls) EXPECT_GE(strip.height(), std::max(needed, room.height()));
+        const int grow = strip.height() - room.height();
+        EXPECT_EQ(window.frame().height(), windowFrame.height() - grow);
+        EXPECT_EQ(frame(kPrintButton).top, print.top - grow);
+        EXPECT_EQ(frame(kCancelButton).top, cancel.top - grow);
+        // One sentence fits the room the strip always has; two need more.
+        if (c.conflicts == 1) EXPECT_EQ(grow, 0);
+        else EXPECT_GT(grow, 0);
+        dialog.cancel();
+        dialog.finish();
+    }
+}

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1056,6 +1057,46 @@ TEST_F(PrintDialogWindowTest, ConflictStripShowsAndFixes) {
     const std::string* duplex = session->printSettings()->ppdDict()->getString("Duplex");
     ASSERT_TRUE(duplex);
     EXPECT_EQ(*duplex, "None");
+}
+
+// With more conflicts than two lines hold, the strip grows in Qt too: every sentence shows
+// without scrolling, and Print stays below the strip inside the window.
+TEST_F(PrintDialogWindowTest, ConflictStripShowsEverySentence) {
+    std::string error;
+    ASSERT_TRUE(dialog->choosePane("Paper", error)) << error;
+    for (auto [id, title] : {std::pair{46, "Transparency"}, std::pair{48, "Long-Edge Binding"}}) {
+        Control* popup = control(id);
+        ASSERT_TRUE(popup && popup->menu());
+        ui::chooseMenuItem(*popup, popup->menu()->findByTitle(title));
+    }
+    ASSERT_TRUE(dialog->choosePane("Printer Options", error)) << error;
+    Control* group = control(host::kOptionGroupPopup);
+    ASSERT_TRUE(group && group->menu());
+    ui::chooseMenuItem(*group, group->menu()->findByTitle("Finishing"));
+    // The stapling pop-up follows its label.
+    Control* stapling = nullptr;
+    std::function<void(Control&)> find = [&](Control& c) {
+        for (const auto& child : c.children()) {
+            if (child->kind() == ui::ControlKind::StaticText && child->text() == "Stapling:")
+                stapling = control(child->id().id + 1);
+            find(*child);
+        }
+    };
+    find(dialog->window().root());
+    ASSERT_TRUE(stapling && stapling->menu());
+    ui::chooseMenuItem(*stapling, stapling->menu()->findByTitle("1 Staple"));
+    ASSERT_TRUE(dialog->choosePane("Copies & Pages", error)) << error;
+    ASSERT_GE(dialog->conflicts().size(), 2u);
+    qtApp().processEvents();
+    auto* text = qobject_cast<QPlainTextEdit*>(frontEnd->widgetFor(*control(host::kConflictText)));
+    ASSERT_TRUE(text && text->isVisible());
+    EXPECT_EQ(text->height(), control(host::kConflictText)->frame().height());
+    EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << text->toPlainText().toStdString();
+    QWidget* strip = frontEnd->widgetFor(*control(host::kConflictStrip));
+    QWidget* print = frontEnd->widgetFor(*control(host::kPrintButton));
+    ASSERT_TRUE(strip && print);
+    EXPECT_GE(print->mapTo(print->window(), QPoint(0, 0)).y(), strip->mapTo(strip->window(), QPoint(0, strip->height())).y());
+    EXPECT_LE(print->mapTo(print->window(), QPoint(0, print->height())).y(), print->window()->height());
 }
 
 // The PPD's labels in Paper and Printer Options get Alt letters at run time; in every pane
