@@ -13,12 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/Extension.h"
-#include "host/PrinterDescription.h"
-#include "host/SessionSetup.h"
-#include "platform/core/PropertyList.h"
-#include "platform/print/TicketFile.h"
-#include "platform/ui/Application.h"
+#include "fuzz/support/FuzzTickets.h"
+#include "fuzz/support/TrellanSession.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
@@ -59,35 +55,21 @@ void CheckChoices(const print::Ticket& ticket, ppd_file_t* ppd) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::string ppdPath = std::string(ARD_SOURCE_DIR) + "/examples/ppd/" + kModels[data[0] % 5] + ".ppd";
-    auto parsed = plist::parse(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
-    if (!parsed) return 0;
-    std::string error;
-    print::TicketRef settings = print::ticketFromPropertyList(*parsed.value, "fuzz", &error);
+    print::TicketRef settings = fuzz::TicketFromBytes(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     if (!settings) return 0;
 
+    std::string error;
     auto description = host::readPrinterDescription(ppdPath, error);
     if (!description) return 0;
-    auto session = host::makeSession(*description, "fuzz", host::Orientation::Portrait, settings);
-    auto& app = ui::Application::shared();
-    ui::Window* window = app.createWindow("Print", ui::Rect::fromSize(0, 0, 600, 600));
-    ui::Control* pane = ui::createControl(window->root(), ui::ControlKind::UserPane, ui::ControlID{FourCC("Hdlg"), 100},
-                                          ui::Rect::fromSize(20, 20, 540, 491));
-    window->show();
-    {
-        auto extension = host::Extension::load(std::string(ARD_BUNDLE_DIR) + "/Trellan.plugin", nullptr, error);
-        if (extension && extension->prologue() == noErr && extension->initialize(*pane, *session) == noErr &&
-            extension->open() == noErr) {
-            for (std::int32_t id : {123, 113, 116}) ChooseEveryItem(*window, id);
-            extension->sync(*session, false);
-            if (ppd_file_t* ppd = ppdOpenFile(ppdPath.c_str())) {
-                CheckChoices(*session->printSettings(), ppd);
-                ppdClose(ppd);
-            }
-            extension->sync(*session, true);
-            extension->close();
-            extension->terminate(noErr);
-        }
-    }
-    app.disposeWindow(window);
+    fuzz::WithTrellanOpen(*description, host::Orientation::Portrait, settings,
+                          [&](ui::Window& window, print::PrintSession& session, host::Extension& extension) {
+                              for (std::int32_t id : {123, 113, 116}) ChooseEveryItem(window, id);
+                              extension.sync(session, false);
+                              if (ppd_file_t* ppd = ppdOpenFile(ppdPath.c_str())) {
+                                  CheckChoices(*session.printSettings(), ppd);
+                                  ppdClose(ppd);
+                              }
+                              extension.sync(session, true);
+                          });
     return 0;
 }

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "common/prefs/Preferences.h"
+#include "fuzz/support/FuzzTickets.h"
 #include "jobnotes/JobNotesPanel.h"
 #include "jobnotes/JobNotesPreferences.h"
 #include "jobnotes/JobNotesText.h"
-#include "platform/core/PropertyList.h"
 #include "platform/print/Ticket.h"
 
 using namespace ard;
@@ -39,10 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(folder() + "/" + kJobNotesFile, std::ios::binary | std::ios::trunc) << all.substr(0, split);
     jobnotes::ReadJobNotesPreferences();
 
-    auto ticket = print::Ticket::create();
-    auto parsed = plist::parse(all.substr(split));
-    if (parsed.value && parsed.value->dictionary())
-        for (const auto& [key, value] : *parsed.value->dictionary()) ticket->setItem("fuzz", key, value);
+    auto ticket = fuzz::TicketOfItems(all.substr(split));
     jobnotes::_JobNotesContext ctx;
     jobnotes::JobNotesSyncTicket(ctx, ticket, true);
     auto out = print::Ticket::create();

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/core/PropertyList.h"
+#include "fuzz/support/FuzzTickets.h"
 #include "platform/print/Ticket.h"
 #include "specialpages/SpecialPagesPanel.h"
 
@@ -26,10 +26,7 @@ Value written(specialpages::_SpecialPagesContext& ctx) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto parsed = plist::parse(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!parsed.value || !parsed.value->dictionary()) return 0;
-    auto ticket = print::Ticket::create();
-    for (const auto& [key, value] : *parsed.value->dictionary()) ticket->setItem("fuzz", key, value);
+    auto ticket = fuzz::TicketOfItems(std::string_view(reinterpret_cast<const char*>(data), size));
 
     specialpages::_SpecialPagesContext ctx;
     specialpages::SpecialPagesSyncTicket(ctx, ticket, true);
@@ -43,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Written and read again, the pages are the same.
     const Value first = written(ctx);
-    auto again = print::Ticket::create();
-    for (const auto& [key, value] : *first.dictionary()) again->setItem("fuzz", key, value);
+    auto again = fuzz::TicketOfItems(*first.dictionary());
     specialpages::_SpecialPagesContext ctx2;
     specialpages::SpecialPagesSyncTicket(ctx2, again, true);
     if (!(ctx2.pages.inserts.count() == ctx.pages.inserts.count() &&
