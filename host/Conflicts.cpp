@@ -190,6 +190,30 @@ std::optional<std::vector<PpdChoice>> ConflictCheck::firstResolution() {
     return std::nullopt;
 }
 
+std::optional<PpdChoice> ConflictCheck::reducingChange(const Dictionary& choices) {
+    const std::vector<Conflict> now = check(choices);
+    std::optional<PpdChoice> found;
+    for (const auto& c : now) {
+        const PpdChoice& giving = c.keepFirst ? c.second : c.first;
+        const PpdOptionText* o = findOption(*printer_, giving.first);
+        if (!o || installable(giving.first) || isPageSize(giving.first)) continue;
+        std::vector<std::string> candidates{o->defaultChoice};
+        for (const auto& choice : o->choices) candidates.push_back(choice.keyword);
+        for (const auto& choice : candidates) {
+            if (choice.empty() || choice == giving.second) continue;
+            Dictionary tried = choices;
+            tried.set(giving.first, Value(choice));
+            if (check(tried).size() < now.size()) {
+                found = PpdChoice{giving.first, choice};
+                break;
+            }
+        }
+        if (found) break;
+    }
+    check(choices);
+    return found;
+}
+
 std::optional<std::vector<PpdChoice>> ConflictCheck::resolve(const std::map<std::string, std::string>& kept) {
     ppd_file_t* ppd = marks_.activate();
     const PpdChoice anchor = *kept.begin();

@@ -49,12 +49,19 @@ public:
     // of one conflict only, the newest kept choice first; nullopt when none has one.
     // Check again after applying it.
     std::optional<std::vector<PpdChoice>> firstResolution();
+    // For when libcups resolves nothing (a conflict among the installed options themselves
+    // blocks every proposal): one other choice for the giving side of one conflict, the
+    // PPD's default first, that leaves fewer conflicts among choices; nullopt when none
+    // does. Installed hardware and the page size are never changed. The last answer stays
+    // that of choices.
+    std::optional<PpdChoice> reducingChange(const Dictionary& choices);
+    // Whether keyword is an installed-hardware option (the PPD's "InstallableOptions").
+    bool installable(const std::string& keyword) const;
 
 private:
     std::optional<std::vector<PpdChoice>> resolve(const std::map<std::string, std::string>& kept);
     void mark(const Dictionary& choices);
     std::string sentence(const PpdChoice& first, const PpdChoice& second) const;
-    bool installable(const std::string& keyword) const;
 
     const PrinterDescription* printer_ = nullptr;
     print::PPDMarks marks_;

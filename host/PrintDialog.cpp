@@ -560,49 +560,63 @@ void PrintDialog::sizeConflictStrip(const std::string& text) {
 
 bool PrintDialog::fixConflicts() {
     Dictionary& choices = *session_.printSettings()->ppdDict();
-    auto changes = conflicts_->resolution();
-    if (!changes || changes->empty()) {
-        // The kept sides rule each other out: resolve the conflicts one at a time, while
-        // each step leaves fewer of them.
-        bool progress = false;
+    bool changed = false;
+    if (auto changes = conflicts_->resolution(); changes && !changes->empty()) {
+        for (const auto& [keyword, choice] : *changes) choices.set(keyword, Value(choice));
+        changed = true;
+    } else {
+        // The kept sides rule each other out, or a conflict among the installed options
+        // blocks every proposal: resolve what can be, one step at a time, while each step
+        // leaves fewer conflicts.
         for (std::size_t before = conflicts().size(); before > 0; before = conflicts().size()) {
-            auto step = conflicts_->firstResolution();
-            if (!step) break;
             Dictionary tried = choices;
-            for (const auto& [keyword, choice] : *step) tried.set(keyword, Value(choice));
-            if (conflicts_->check(tried).size() >= before) {
+            auto step = conflicts_->firstResolution();
+            if (step)
+                for (const auto& [keyword, choice] : *step) tried.set(keyword, Value(choice));
+            if (!step || conflicts_->check(tried).size() >= before) {
                 conflicts_->check(choices);
-                break;
+                auto one = conflicts_->reducingChange(choices);
+                if (!one) break;
+                tried = choices;
+                tried.set(one->first, Value(one->second));
+                conflicts_->check(tried);
             }
             choices = std::move(tried);
-            progress = true;
+            changed = true;
         }
-        if (!progress) {
-            // No other choice goes with the side a fix keeps: that side is the one to
-            // change (the job's side where the other is the installed hardware).
-            const Conflict& c = conflicts().front();
-            const PpdChoice& change = c.first;
-            ui::AlertRequest alert;
-            alert.level = ui::AlertLevel::Caution;
-            alert.title = hostText("The conflicting settings cannot be fixed automatically.");
-            alert.message = hostFormat("Change %@ (%@) and try again.", choiceText(printer_, change.first, change.second),
-                                       optionText(printer_, change.first));
-            alert.buttons = {hostText("OK")};
-            ui::Application::shared().alert(alert);
-            return false;
-        }
-    } else {
-        for (const auto& [keyword, choice] : *changes) choices.set(keyword, Value(choice));
     }
-    // A fixed two-sided choice takes the platform's item with it, which the vendor pane
-    // reads first.
-    SyncPlatformDuplex(*session_.printSettings());
-    // Every pane shows the fixed choices, and the vendor panes write them from now on.
-    for (auto& p : panes_) syncPane(p, true);
-    if (Pane* shown = paneAt(current_); shown && shown->control->id().id == kSummaryPane)
-        ard::UpdateSummaryTextView(control(kSummaryText), summaryText(control(kSummaryDetails)->value() == 1));
+    if (changed) {
+        // A fixed two-sided choice takes the platform's item with it, which the vendor pane
+        // reads first.
+        SyncPlatformDuplex(*session_.printSettings());
+        // Every pane shows the fixed choices, and the vendor panes write them from now on.
+        for (auto& p : panes_) syncPane(p, true);
+        if (Pane* shown = paneAt(current_); shown && shown->control->id().id == kSummaryPane)
+            ard::UpdateSummaryTextView(control(kSummaryText), summaryText(control(kSummaryDetails)->value() == 1));
+    }
     checkConflicts();
+    if (!conflicts().empty()) alertConflictsLeft(changed);
     return conflicts().empty();
+}
+
+void PrintDialog::alertConflictsLeft(bool someFixed) {
+    // What is left, and which choice to change: the side a fix keeps, which no other choice
+    // goes with (the job's side where the other is the installed hardware). Where both
+    // sides are installed hardware there is no choice of the person's to name.
+    ui::AlertRequest alert;
+    alert.level = ui::AlertLevel::Caution;
+    alert.title = someFixed ? hostText("Some of the conflicting settings cannot be fixed automatically.")
+                            : hostText("The conflicting settings cannot be fixed automatically.");
+    for (const auto& c : conflicts()) alert.message += c.text + "\n";
+    for (const auto& c : conflicts()) {
+        if (conflicts_->installable(c.first.first)) continue;
+        alert.message += hostFormat("Change %@ (%@) and try again.", choiceText(printer_, c.first.first, c.first.second),
+                                    optionText(printer_, c.first.first));
+        break;
+    }
+    while (!alert.message.empty() && alert.message.back() == '\n') alert.message.pop_back();
+    alert.buttons = {hostText("OK")};
+    ui::Application::shared().alert(alert);
 }
 
 const std::vector<Destination>& PrintDialog::destinations() const {

@@ -167,6 +167,8 @@ private:
     void setResult(Result r);
     // The strip and the Fix button after a check of the ticket's choices.
     void checkConflicts();
+    // After a fix: the conflicts left and the choice to change, in an alert.
+    void alertConflictsLeft(bool someFixed);
     // The strip's height for its sentences (text); the window and its buttons follow.
     void sizeConflictStrip(const std::string& text);
     // The printer pop-up's item at index (from 1) chosen: every extension writes the
