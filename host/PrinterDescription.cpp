@@ -79,8 +79,11 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
         return *text ? text : keyword;
     };
 
-    ppdMarkDefaults(file);
-    if (ppd_size_t* size = ppdPageSize(file, nullptr)) {
+    // The default size by the PageSize option's default choice, which is the size that
+    // marking the defaults would mark, without marking (and so checking constraints on)
+    // every option.
+    ppd_option_t* pageSize = ppdFindOption(file, "PageSize");
+    if (ppd_size_t* size = pageSize ? ppdPageSize(file, pageSize->defchoice) : nullptr) {
         d.defaultPageSize = size->name;
         d.paperRect = print::PMRect{0, 0, size->length, size->width};
     } else {

@@ -41,21 +41,31 @@ constexpr const char* kColorOptionsBundle = "/Library/Printers/Tarvo/PDEs/ColorO
 
 TrellanContext* asContext(PDEContext c) { return static_cast<TrellanContext*>(c); }
 
+// A handle on the shell's own bundle, the shared object this code lives in, for the
+// getter lookups of one LoadBuiltInPanels; null when it cannot be had.
+struct OwnBundleHandle {
+    void* handle = nullptr;
+    OwnBundleHandle() {
+        Dl_info info{};
+        if (::dladdr(reinterpret_cast<void*>(&ownBundleAnchor), &info) && info.dli_fname)
+            handle = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    }
+    ~OwnBundleHandle() {
+        if (handle) ::dlclose(handle);
+    }
+    OwnBundleHandle(const OwnBundleHandle&) = delete;
+    OwnBundleHandle& operator=(const OwnBundleHandle&) = delete;
+    static void ownBundleAnchor() {}
+};
+
 // Looks a getter up by exported name: the colour-options getter in its own bundle, every
-// other one in the shell's bundle.
-PDEPanelGetter findGetter(const std::string& name) {
+// other one in the shell's bundle (self).
+PDEPanelGetter findGetter(void* self, const std::string& name) {
     if (name == kColorOptionsGetter) {
         auto plugin = plugin::load(kColorOptionsBundle, nullptr);
         return plugin ? reinterpret_cast<PDEPanelGetter>(plugin->symbol(name)) : nullptr;
     }
-    Dl_info info{};
-    // The shell's own bundle is the shared object this function lives in.
-    if (!::dladdr(reinterpret_cast<void*>(&findGetter), &info) || !info.dli_fname) return nullptr;
-    void* self = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-    if (!self) return nullptr;
-    auto getter = reinterpret_cast<PDEPanelGetter>(::dlsym(self, name.c_str()));
-    ::dlclose(self);
-    return getter;
+    return self ? reinterpret_cast<PDEPanelGetter>(::dlsym(self, name.c_str())) : nullptr;
 }
 
 // The shell's interface file and its window, disposed together.
@@ -81,8 +91,9 @@ void callSync(const PanelRecord& record, PMPrintSession session, bool reinitiali
 ui::Window* TrellanContext::dialogWindow() const { return parentPane ? parentPane->window() : nullptr; }
 
 void LoadBuiltInPanels(TrellanContext& context) {
+    const OwnBundleHandle self;
     for (const char* const* name = PanelInterfaces; *name; ++name) {
-        PDEPanelGetter getter = findGetter(*name);
+        PDEPanelGetter getter = findGetter(self.handle, *name);
         if (!getter) continue;
         PDEInterface* object = nullptr;
         // The record keeps a copy of the operations; the interface object goes on every path.

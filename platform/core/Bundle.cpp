@@ -118,15 +118,31 @@ std::string Bundle::executablePath() const {
     return exe.empty() ? exe : path_ + "/Contents/Linux/" + exe;
 }
 
-std::vector<std::string> Bundle::languages() const {
-    auto langs = preferredLanguages();
-    auto dev = infoString("CFBundleDevelopmentRegion");
-    if (!dev.empty()) {
-        bool has = false;
-        for (const auto& l : langs) has |= (l == dev);
-        if (!has) langs.push_back(dev);
+std::vector<std::string> Bundle::languages() const { return currentLanguages(); }
+
+const std::vector<std::string>& Bundle::currentLanguages() const {
+    // Every lookup of a text asks for the languages; the variables are read each time,
+    // so that a change of language is seen, but the list is built only when they differ.
+    thread_local std::string source;
+    source.clear();
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* v = std::getenv(var)) source += v;
+        source += '\n';
     }
-    return langs;
+    static const std::string kRegionKey = "CFBundleDevelopmentRegion";
+    if (const std::string* region = info_->getString(kRegionKey)) source += *region;
+    if (!languages_.empty() && source == languagesSource_) return languages_;
+
+    auto langs = preferredLanguages();
+    auto region = infoString(kRegionKey);
+    if (!region.empty()) {
+        bool has = false;
+        for (const auto& l : langs) has |= (l == region);
+        if (!has) langs.push_back(region);
+    }
+    languages_ = std::move(langs);
+    languagesSource_ = source;
+    return languages_;
 }
 
 DictionaryRef Bundle::table(const std::string& lang, const std::string& name) const {
@@ -146,7 +162,7 @@ DictionaryRef Bundle::table(const std::string& lang, const std::string& name) co
 }
 
 std::optional<std::string> Bundle::findLocalizedString(const std::string& key, const std::string& tableName) const {
-    for (const auto& lang : languages()) {
+    for (const auto& lang : currentLanguages()) {
         if (auto s = table(lang, tableName)->getString(key)) return *s;
     }
     return std::nullopt;
@@ -157,13 +173,15 @@ std::string Bundle::localizedString(const std::string& key, const std::string& t
     return s ? *s : std::string(kStringNotFound);
 }
 
-std::string Bundle::resourcePath(const std::string& name) const {
-    for (const auto& lang : languages()) {
+std::string Bundle::resourcePath(const std::string& name, struct stat* status) const {
+    struct stat st {};
+    struct stat& found = status ? *status : st;
+    for (const auto& lang : currentLanguages()) {
         std::string p = resourcesPath() + "/" + lang + ".lproj/" + name;
-        if (exists(p)) return p;
+        if (::stat(p.c_str(), &found) == 0) return p;
     }
     std::string p = resourcesPath() + "/" + name;
-    return exists(p) ? p : std::string();
+    return ::stat(p.c_str(), &found) == 0 ? p : std::string();
 }
 
 }  // namespace ard

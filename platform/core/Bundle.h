@@ -2,6 +2,8 @@
 // Contents/Linux/. Opened bundles are remembered so that code inside a plug-in can find
 // its own bundle by identifier.
 #pragma once
+#include <sys/stat.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,17 +40,23 @@ public:
     std::string localizedString(const std::string& key, const std::string& table = "Localizable") const;
     std::optional<std::string> findLocalizedString(const std::string& key, const std::string& table = "Localizable") const;
     // Path of a resource: the localised folders first, then Resources itself; empty if none.
-    std::string resourcePath(const std::string& name) const;
+    std::string resourcePath(const std::string& name) const { return resourcePath(name, nullptr); }
+    // The same, also handing out what stat says of the path found (status may be null).
+    std::string resourcePath(const std::string& name, struct stat* status) const;
     // The .lproj folder names tried for localised lookups, most preferred first.
     std::vector<std::string> languages() const;
 
 private:
     Bundle(std::string path, DictionaryRef info) : path_(std::move(path)), info_(std::move(info)) {}
     DictionaryRef table(const std::string& lang, const std::string& table) const;
+    // languages(), worked out again only when the variables it is made from have changed.
+    const std::vector<std::string>& currentLanguages() const;
 
     std::string path_;
     DictionaryRef info_;
     mutable std::map<std::string, DictionaryRef> tables_;  // "<lang>/<table>" -> strings (empty when absent)
+    mutable std::string languagesSource_;                  // the variables languages_ was made from
+    mutable std::vector<std::string> languages_;
 };
 
 // Languages the user prefers, from LANGUAGE, LC_ALL, LC_MESSAGES and LANG, reduced to

@@ -71,9 +71,11 @@ SharedPPD::~SharedPPD() { ppdClose(file_); }
 std::shared_ptr<SharedPPD> SharedPPD::open(const std::string& path, file::FileError* error) {
     auto& entries = cache();
     struct stat st {};
-    if (auto it = entries.find(path); it != entries.end() && ::stat(path.c_str(), &st) == 0 &&
-                                      it->second.identity == identityOf(st))
-        if (auto held = it->second.parse.lock()) return held;
+    // A parse nobody holds any more is not asked about the file.
+    if (auto it = entries.find(path); it != entries.end())
+        if (auto held = it->second.parse.lock(); held && ::stat(path.c_str(), &st) == 0 &&
+                                                 it->second.identity == identityOf(st))
+            return held;
 
     file::FileHandle fd = file::openForReading(path, file::FileKind::printerDescription, error);
     if (!fd || ::fstat(fd.get(), &st) != 0) return nullptr;

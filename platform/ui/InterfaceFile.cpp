@@ -271,13 +271,12 @@ std::map<std::string, ParsedResource>& parsedResources() {
 }  // namespace
 
 OSStatus InterfaceFile::open(const Bundle& bundle, const std::string& name, InterfaceFileRef& out, std::string* error) {
-    std::string path = bundle.resourcePath(name + ".xml");
+    struct stat st {};
+    std::string path = bundle.resourcePath(name + ".xml", &st);
     if (path.empty()) {
         setError(error, bundle.resourcesPath() + "/" + name + ".xml: no such interface file");
         return fnfErr;
     }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return openFile(path, out, error);
     const long long modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
     auto& cache = parsedResources();
     if (auto it = cache.find(path); it != cache.end() && it->second.device == st.st_dev &&
