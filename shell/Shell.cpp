@@ -68,17 +68,10 @@ PDEPanelGetter findGetter(void* self, const std::string& name) {
     return self ? reinterpret_cast<PDEPanelGetter>(::dlsym(self, name.c_str())) : nullptr;
 }
 
-// The shell's interface file and its window, disposed together.
-struct ShellWindow {
-    ui::InterfaceFileRef file;
-    ui::Window* window = nullptr;
-    ~ShellWindow() {
-        if (window) ui::Application::shared().disposeWindow(window);
-    }
-    ui::Control* control(std::int32_t id) const {
-        return window ? window->findControl(ui::ControlID{kShellSignature, id}) : nullptr;
-    }
-};
+// The shell's control id of the window, or nullptr.
+ui::Control* shellControl(const ui::Window* window, std::int32_t id) {
+    return window ? window->findControl(ui::ControlID{kShellSignature, id}) : nullptr;
+}
 
 // Half the container's extent minus half the item's, halves truncated towards zero.
 int centringOffset(int container, int item) { return container / 2 - item / 2; }
@@ -178,18 +171,18 @@ OSStatus Initialize(PDEContext context, uint32_t* flags, PDEHostRef hostRef, PDE
         if (ctx->cancelButton) ctx->cancelButtonHandler = InstallShellHandler(*ctx->cancelButton, hitsAndCommands, *ctx);
     }
 
-    ShellWindow shellWindow;
     std::string fileError;
-    if (!ctx->bundle || ui::InterfaceFile::open(*ctx->bundle, kShellInterfaceFile, shellWindow.file, &fileError) != noErr) {
+    if (!ctx->bundle || ui::InterfaceFile::open(*ctx->bundle, kShellInterfaceFile, ctx->shellFile, &fileError) != noErr) {
         if (!fileError.empty()) std::fprintf(stderr, "Trellan: %s\n", fileError.c_str());
         std::fputs("Initialize()::CreateNibReferenceWithCFBundle() failed.\n", stderr);
         return kPMInvalidPDEContext;
     }
-    if (shellWindow.file->createWindow(kShellWindow, shellWindow.window) != noErr) {
+    if (ctx->shellFile->buildWindow(kShellWindow, ctx->shellWindow) != noErr) {
+        ctx->shellFile.reset();
         std::fputs("Initialize()::CreateWindowFromNib() failed.\n", stderr);
         return kPMInvalidPDEContext;
     }
-    ui::Control* hostArea = shellWindow.control(kPanelHostArea);
+    ui::Control* hostArea = shellControl(ctx->shellWindow.get(), kPanelHostArea);
     const ui::Rect paneRect = hostArea ? hostArea->frame() : ui::Rect{};
 
     for (auto& record : ctx->panels) {
@@ -239,11 +232,14 @@ namespace {
 // Moves the shell view of the interface file into the parent pane, centred; attempted once.
 void embedShellView(TrellanContext& ctx) {
     ctx.shellViewEmbedded = true;
+    // The window Initialize built goes when this is done, whichever way it ends.
+    ui::InterfaceFileRef file = std::move(ctx.shellFile);
+    std::unique_ptr<ui::Window> window = std::move(ctx.shellWindow);
     if (!ctx.bundle || !ctx.parentPane) return;
-    ShellWindow shellWindow;
-    if (ui::InterfaceFile::open(*ctx.bundle, kShellInterfaceFile, shellWindow.file) != noErr) return;
-    if (shellWindow.file->createWindow(kShellWindow, shellWindow.window) != noErr) return;
-    ui::Control* view = shellWindow.control(kShellView);
+    if (!window && (ui::InterfaceFile::open(*ctx.bundle, kShellInterfaceFile, file) != noErr ||
+                    file->buildWindow(kShellWindow, window) != noErr))
+        return;
+    ui::Control* view = shellControl(window.get(), kShellView);
     if (!view) return;
     const ui::Rect pane = ctx.parentPane->frame();
     const ui::Rect bounds = view->frame();

@@ -16,6 +16,8 @@
 #include "platform/print/PrintSession.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/EventTarget.h"
+#include "platform/ui/InterfaceFile.h"
+#include "platform/ui/Window.h"
 
 namespace ard::ui {
 class Control;
@@ -88,6 +90,10 @@ struct TrellanContext {
     ui::EventHandlerRef defaultButtonHandler;
     ui::EventHandlerRef cancelButtonHandler;
     bool shellViewEmbedded = false;
+    // The shell's window of the interface file as Initialize built it (registered nowhere),
+    // kept for the first Open to take the shell view from instead of building it again.
+    ui::InterfaceFileRef shellFile;
+    std::unique_ptr<ui::Window> shellWindow;
     // The host's last Sync wrote the ticket (it does when the pane is left): the panel shown
     // again then reads what other panes changed since instead of writing over it.
     bool writtenLast = false;

@@ -19,6 +19,14 @@ namespace ard {
 namespace {
 // This bundle's hold on the process's shared parse, with this bundle's own marks.
 print::PPDMarks gCurrentPPD;
+// The encoding the current PPD declares, found on first use: every keyword converted asks
+// for it. It goes with the hold, which keeps the parse (and so the pointer) alive.
+const char* gCurrentEncoding = nullptr;
+
+const char* DeclaredEncoding(ppd_file_t* ppd) {
+    std::string declared = PPDDeclaredLanguageEncoding(ppd);
+    return declared.empty() ? kPPDDefaultEncoding : PPDEncodingForLanguageEncoding(declared);
+}
 
 // The localiser stays loaded once found; a bundle opened again later at another path
 // (tests open several build trees) gets its own lookup.
@@ -89,6 +97,7 @@ ppd_file_t* PPDGetCurrent() {
     print::SharedPPDRef shared = print::SharedPPD::open(path);
     if (!shared || !LooksComplete(shared->file())) return nullptr;
     gCurrentPPD.reset(shared);
+    gCurrentEncoding = nullptr;
     ppd_file_t* ppd = gCurrentPPD.activate();
     // The platform stands in for host system 10.5 and later, so the localiser is always
     // offered the parsed PPD; once per parse, since it changes the texts every holder sees.
@@ -96,7 +105,10 @@ ppd_file_t* PPDGetCurrent() {
     return ppd;
 }
 
-void PPDCloseCurrent() { gCurrentPPD.reset(); }
+void PPDCloseCurrent() {
+    gCurrentPPD.reset();
+    gCurrentEncoding = nullptr;
+}
 
 void PPDMarkDefaults(ppd_file_t* ppd) {
     if (!ppd) return;
@@ -111,8 +123,9 @@ int PPDMarkOption(ppd_file_t* ppd, const char* keyword, const char* choice) {
 }
 
 const char* PPDGetEncoding(ppd_file_t* ppd) {
-    std::string declared = PPDDeclaredLanguageEncoding(ppd);
-    return declared.empty() ? kPPDDefaultEncoding : PPDEncodingForLanguageEncoding(declared);
+    if (!ppd || !gCurrentPPD || gCurrentPPD.shared()->file() != ppd) return DeclaredEncoding(ppd);
+    if (!gCurrentEncoding) gCurrentEncoding = DeclaredEncoding(ppd);
+    return gCurrentEncoding;
 }
 
 std::optional<std::string> PPDKeywordToUTF8(ppd_file_t* ppd, const char* keyword) {

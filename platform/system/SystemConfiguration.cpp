@@ -8,10 +8,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <vector>
 
 #include "platform/core/FileOpener.h"
@@ -39,9 +39,16 @@ std::optional<std::string> readSmallFile(const std::string& path) {
 std::optional<std::string> userName(uid_t uid) {
     struct passwd pw{};
     struct passwd* result = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &result) != 0 || !result || !pw.pw_name) return std::nullopt;
-    return nonEmpty(std::string(pw.pw_name));
+    // Room for the entry's strings, grown while the entry does not fit; left uncleared,
+    // as getpwuid_r writes what it hands out.
+    for (std::size_t size = 1024; size <= (std::size_t(1) << 20); size *= 4) {
+        std::unique_ptr<char[]> buffer(new char[size]);
+        const int status = ::getpwuid_r(uid, &pw, buffer.get(), size, &result);
+        if (status == ERANGE) continue;
+        if (status != 0 || !result || !pw.pw_name) return std::nullopt;
+        return nonEmpty(std::string(pw.pw_name));
+    }
+    return std::nullopt;
 }
 
 // The values kept while a hold lives; an empty outer optional means not read yet.
@@ -87,21 +94,32 @@ std::optional<std::string> environmentFileValue(std::string_view text, std::stri
 
 std::optional<std::string> defaultRouteInterface(std::string_view procNetRoute) {
     constexpr unsigned long kRouteUp = 0x1;
+    // The first four blank-separated fields of a line (blanks as the C locale has them).
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
+    auto nextField = [&](std::string_view& line) {
+        while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+        std::size_t n = 0;
+        while (n < line.size() && !isBlank(line[n])) ++n;
+        std::string_view field = line.substr(0, n);
+        line.remove_prefix(n);
+        return field;
+    };
     bool header = true;
     while (!procNetRoute.empty()) {
         std::size_t end = procNetRoute.find('\n');
-        std::string line(procNetRoute.substr(0, end));
+        std::string_view line = procNetRoute.substr(0, end);
         procNetRoute = end == std::string_view::npos ? std::string_view{} : procNetRoute.substr(end + 1);
         if (header) {
             header = false;
             continue;
         }
-        std::istringstream fields(line);
-        std::string iface, destination, gateway, flags;
-        if (!(fields >> iface >> destination >> gateway >> flags)) continue;
+        const std::string_view iface = nextField(line), destination = nextField(line);
+        nextField(line);  // gateway
+        const std::string flags(nextField(line));
+        if (flags.empty()) continue;
         char* stop = nullptr;
         unsigned long f = std::strtoul(flags.c_str(), &stop, 16);
-        if (destination == "00000000" && stop && *stop == '\0' && (f & kRouteUp)) return iface;
+        if (destination == "00000000" && stop && *stop == '\0' && (f & kRouteUp)) return std::string(iface);
     }
     return std::nullopt;
 }
