@@ -20,6 +20,7 @@
 #include "lanfax/RecipientDialogs.h"
 #include "lanfax/AddressBookPicker.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/IcuText.h"
 #include "platform/core/LocalTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlHelpers.h"
@@ -506,11 +507,9 @@ std::int32_t RunModalFaxPreferencesDialog(const Bundle* bundle, bool& promptDupl
     const icu::Locale language(preferredLanguages().front().c_str());
     std::vector<std::pair<std::string, std::string>> regions;  // title, code
     for (const auto& code : DialingFromRegions()) {
-        icu::UnicodeString name;
+        icu::UnicodeString name = icutext::empty();
         icu::Locale("", code.c_str()).getDisplayCountry(language, name);
-        std::string title;
-        name.toUTF8String(title);
-        regions.emplace_back(title + " (" + code + ")", code);
+        regions.emplace_back(icutext::toUtf8(name) + " (" + code + ")", code);
     }
     std::sort(regions.begin(), regions.end());
     if (dialingFrom) {

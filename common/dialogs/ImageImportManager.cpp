@@ -11,6 +11,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileOpener.h"
+#include "platform/core/IcuText.h"
 #include "platform/graphics/Icns.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
@@ -179,9 +180,7 @@ namespace {
 std::optional<std::string> iconImageName(ui::Control& control) {
     FourCC creator(kIconImageCreator), tag(kIconImageTag);
     if (auto* u16 = control.property<std::u16string>(creator, tag)) {
-        std::string out;
-        icu::UnicodeString(u16->data(), std::int32_t(u16->size())).toUTF8String(out);
-        return out;
+        return icutext::toUtf8(icu::UnicodeString(u16->data(), std::int32_t(u16->size())));
     }
     if (auto* u8 = control.property<std::string>(creator, tag)) return *u8;
     return std::nullopt;

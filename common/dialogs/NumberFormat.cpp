@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/core/IcuText.h"
+
 namespace ard {
 
 int CountDigits(std::int64_t n) {
@@ -29,11 +31,9 @@ std::optional<std::string> CreateLocalizedCFStringFromNumberWithDecimals(std::in
     format->setMinimumFractionDigits(decimals);
     format->setMaximumFractionDigits(decimals);
     const float quotient = static_cast<float>(value) / std::pow(10.0f, static_cast<float>(decimals));
-    icu::UnicodeString text;
+    icu::UnicodeString text = icutext::empty();
     format->format(static_cast<double>(quotient), text);
-    std::string utf8;
-    text.toUTF8String(utf8);
-    return utf8;
+    return icutext::toUtf8(text);
 }
 
 }  // namespace ard

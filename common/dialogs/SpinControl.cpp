@@ -1,10 +1,8 @@
 #include "common/dialogs/SpinControl.h"
 
 #include <unicode/dcfmtsym.h>
-#include <unicode/fmtable.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
-#include <unicode/parsepos.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 
 #include "common/dialogs/NumberFormat.h"
 #include "platform/ui/Application.h"
+#include "platform/core/IcuText.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/LittleArrows.h"
 #include "platform/core/Utf8.h"
@@ -47,8 +46,7 @@ const SpinLocale& spinLocale() {
         UErrorCode status = U_ZERO_ERROR;
         icu::DecimalFormatSymbols symbols(icu::Locale::getDefault(), status);
         if (U_SUCCESS(status)) {
-            std::string sep;
-            symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(sep);
+            std::string sep = icutext::toUtf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
             if (!sep.empty()) l.decimalSeparator = sep;
         }
         status = U_ZERO_ERROR;
@@ -115,14 +113,9 @@ std::optional<std::int64_t> parseTyped(const std::string& text, int decimals) {
     const SpinLocale& l = spinLocale();
     const icu::NumberFormat* parser = decimals > 0 ? l.parser.get() : l.integerParser.get();
     if (!parser || text.empty()) return std::nullopt;
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
-    icu::Formattable result;
-    icu::ParsePosition pos(0);
-    parser->parse(u, result, pos);
-    if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    double v = result.getDouble(status);
-    if (U_FAILURE(status) || !std::isfinite(v)) return std::nullopt;
+    std::optional<double> parsed = icutext::parseWhole(*parser, icu::UnicodeString::fromUTF8(text));
+    if (!parsed) return std::nullopt;
+    double v = *parsed;
     if (decimals > 0) {
         // Extra typed digits are cut off, but the binary form of what was typed may lie a
         // rounding error below its last digit (0.29 x 100 = 28.999...): a product within a

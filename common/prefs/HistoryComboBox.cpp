@@ -1,9 +1,7 @@
 #include "common/prefs/HistoryComboBox.h"
 
-#include <unicode/fmtable.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
-#include <unicode/parsepos.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "common/dialogs/NumberFormat.h"
 #include "common/prefs/Preferences.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/IcuText.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/core/Utf8.h"
 
@@ -43,27 +42,17 @@ std::set<char32_t> characterSet(std::string_view chars) {
 }
 
 std::string format(const ComboState& s, const Value& number) {
-    icu::UnicodeString text;
+    icu::UnicodeString text = icutext::empty();
     if (const Integer* i = number.integer())
         s.formatter->format(static_cast<int64_t>(i->value), text);
     else
         s.formatter->format(*number.toDouble(), text);
-    std::string utf8;
-    text.toUTF8String(utf8);
-    return utf8;
+    return icutext::toUtf8(text);
 }
 
 // The whole text as a number in the locale's style; none when any of it is left over.
 std::optional<double> parse(const ComboState& s, const std::string& text) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
-    icu::Formattable result;
-    icu::ParsePosition pos(0);
-    s.formatter->parse(u, result, pos);
-    if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length() || u.isEmpty()) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    double d = result.getDouble(status);
-    if (U_FAILURE(status) || !std::isfinite(d)) return std::nullopt;
-    return d;
+    return icutext::parseWhole(*s.formatter, icu::UnicodeString::fromUTF8(text));
 }
 
 // Whether a history entry may be offered under these options.
@@ -112,11 +101,9 @@ OSStatus stateOf(ui::Control& control, ComboStateRef& state) {
 }  // namespace
 
 std::string CharacterRange(char32_t first, char32_t last) {
-    icu::UnicodeString u;
+    icu::UnicodeString u = icutext::empty();
     for (char32_t c = first; c <= last && c >= first; ++c) u.append(UChar32(c));
-    std::string utf8;
-    u.toUTF8String(utf8);
-    return utf8;
+    return icutext::toUtf8(u);
 }
 
 OSStatus TComboBoxInitializeWithMapAndHistory(ui::Control* control, const _TComboBoxOptions* options) {

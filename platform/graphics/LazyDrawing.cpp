@@ -1,7 +1,8 @@
 // The drawing libraries (Cairo, Pango, gdk-pixbuf, Poppler, HarfBuzz, FreeType,
-// fontconfig, OpenJPEG) are loaded on first use rather than with the platform layer: a
-// print dialog opened without a display, or only to print its help, draws nothing, and
-// mapping these libraries is most of what starting it would cost.
+// fontconfig, OpenJPEG) and ICU are loaded on first use rather than with the platform
+// layer: a print dialog opened without a display, or only to print its help, draws
+// nothing, formats no number and sorts no names, and mapping and relocating these
+// libraries is most of what starting it would cost.
 //
 // The platform layer is linked against generated stubs instead of the libraries (see
 // make_lazy_drawing.py): one exported function per function the libraries export, so the
@@ -41,7 +42,7 @@ void* gHandles[64] = {};
 
 [[noreturn]] void fail(const char* what, const char* name) {
     const char* why = ::dlerror();
-    std::fprintf(stderr, "printdialog: the drawing library cannot %s %s: %s\n", what, name, why ? why : "not found");
+    std::fprintf(stderr, "printdialog: the library loaded on first use cannot %s %s: %s\n", what, name, why ? why : "not found");
     std::abort();
 }
 

@@ -20,6 +20,7 @@
 #include <numbers>
 
 #include "platform/core/FileOpener.h"
+#include "platform/core/IcuText.h"
 #include "platform/graphics/Pdf.h"
 
 namespace ard::graphics {
@@ -296,9 +297,7 @@ std::vector<BrokenLine> breakTextIntoLines(std::string_view utf8, const TextStyl
                               text[size_t(end - 1)] == u'\r'))
             --end;
         icu::UnicodeString piece(false, reinterpret_cast<const UChar*>(text.data()) + from, end - from);
-        std::string out;
-        piece.toUTF8String(out);
-        lines.push_back({std::move(out), measure(from, end), ascent, descent});
+        lines.push_back({icutext::toUtf8(piece), measure(from, end), ascent, descent});
     };
 
     UErrorCode status = U_ZERO_ERROR;

@@ -2,15 +2,18 @@
 """Writes the stubs through which the platform layer loads the drawing libraries on
 first use (LazyDrawing.cpp explains the scheme).
 
-    make_lazy_drawing.py OUT_STUBS.cpp OUT_TABLE.cpp LIBRARY.so...
+    make_lazy_drawing.py OUT_STUBS.cpp OUT_TABLE.cpp FUNCTIONS.txt LIBRARY.so...
 
-For every function a library exports (nm -D), OUT_STUBS.cpp defines (in assembly) a
-function of that name that
-jumps through a slot; the slot first points at a resolver entry that loads the library
-(by its SONAME) and puts the real function in the slot. OUT_TABLE.cpp lists the names,
-the library of each and the libraries' SONAMEs. A name exported by two libraries is
-taken from the first. x86-64 System V only.
+For every function of FUNCTIONS.txt (the functions this code calls; lazy-functions.txt
+says how they are named), OUT_STUBS.cpp defines (in assembly) a function of the name the
+library exports that jumps through a slot; the slot first points at a resolver entry that
+loads the library (by its SONAME) and puts the real function in the slot. OUT_TABLE.cpp
+lists the names, the library of each and the libraries' SONAMEs. A name exported by two
+libraries is taken from the first; a listed function that no library exports is an error.
+Only the functions called get a stub: each stub is an exported symbol and a slot that the
+loader fills in at every start. x86-64 System V only.
 """
+import re
 import subprocess
 import sys
 
@@ -31,20 +34,46 @@ def functions(path):
             yield parts[2].split("@", 1)[0]
 
 
+def listed_name(exported, demangled, library_soname):
+    """The name by which FUNCTIONS.txt lists an exported function: demangled, and for ICU
+    without the major version ICU renames its functions with (u_strlen_72, icu_72::)."""
+    match = re.fullmatch(r"libicu\w*\.so\.(\d+)", library_soname)
+    if not match:
+        return demangled
+    version = match.group(1)
+    name = demangled.replace(f"icu_{version}::", "icu::")
+    return name[: -len(version) - 1] if exported == demangled and name.endswith("_" + version) else name
+
+
+def demangle(names):
+    out = subprocess.run(["c++filt"], input="\n".join(names) + "\n", check=True, capture_output=True, text=True).stdout
+    return out.splitlines()
+
+
+def read_list(path):
+    with open(path) as f:
+        return {line.strip() for line in f if line.strip() and not line.startswith("#")}
+
+
 def main():
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    out_s, out_c, libraries = sys.argv[1], sys.argv[2], sys.argv[3:]
+    out_s, out_c, wanted, libraries = sys.argv[1], sys.argv[2], read_list(sys.argv[3]), sys.argv[4:]
     names, owners, sonames = [], [], []
-    seen = set()
+    seen, found = set(), set()
     for index, path in enumerate(libraries):
         sonames.append(soname(path))
-        for name in sorted(set(functions(path))):
-            if name in seen or not name.isidentifier():
+        exported = sorted(n for n in set(functions(path)) if n.isidentifier())
+        for name, demangled in zip(exported, demangle(exported)):
+            listed = listed_name(name, demangled, sonames[-1])
+            if name in seen or listed not in wanted:
                 continue
             seen.add(name)
+            found.add(listed)
             names.append(name)
             owners.append(index)
+    if wanted - found:
+        sys.exit("make_lazy_drawing.py: no library exports " + "; ".join(sorted(wanted - found)))
 
     s = ['',
          '\t.pushsection .text,"ax",@progbits',

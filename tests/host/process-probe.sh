@@ -4,8 +4,8 @@
 #   process-probe.sh PROGRAM PROBE SRC headless-maps neither --help nor a headless dialog maps
 #                                                    a Qt library or the Qt front-end module,
 #                                                    and neither --help nor a dialog opened
-#                                                    and cancelled maps a drawing library
-#                                                    or the phone-number module
+#                                                    and cancelled maps a drawing library,
+#                                                    ICU, SQLite or the phone-number module
 set -uo pipefail
 program=$1 probe=$2 SRC=$3 check=$4
 OUT=$(mktemp -d "${TMPDIR:-/tmp}/printdialog-probe.XXXXXX")
@@ -46,9 +46,10 @@ headless-maps)
   # The drawing libraries are loaded on first use: printing the help draws nothing, and
   # neither does a dialog that is opened and cancelled without being shown (no text is
   # measured, no picture decoded). Nor does it normalise a fax number (the phone-number
-  # module and what it needs).
+  # module and what it needs), format or parse a number, sort names (ICU) or open the
+  # address book (SQLite).
   for name in help open-cancel; do
-    if grep -E 'lib(cairo|pango|gdk_pixbuf|poppler|harfbuzz|freetype|fontconfig|openjp2|glib-2|gobject-2|phonenumber|protobuf)|PhoneNumbers\.so' \
+    if grep -E 'lib(cairo|pango|gdk_pixbuf|poppler|harfbuzz|freetype|fontconfig|openjp2|glib-2|gobject-2|phonenumber|protobuf|icu[a-z]*|sqlite3)|PhoneNumbers\.so' \
          "$OUT/$name" >"$OUT/$name.drawing"; then
       report "$name maps libraries it does not use:"; sort -u -k6 "$OUT/$name.drawing" | awk '{print "  " $6}'
     fi

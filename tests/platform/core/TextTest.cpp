@@ -1,8 +1,15 @@
-// UTF-8 reading and writing, and transcoding between encodings.
+// UTF-8 reading and writing, transcoding between encodings, and ICU strings and numbers.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/core/IcuText.h"
 #include "platform/core/Transcode.h"
 #include "platform/core/Utf8.h"
 
@@ -59,6 +66,45 @@ TEST(Transcode, ConvertsChecksAndClosesTheShiftState) {
     EXPECT_FALSE(transcode("a", "NO-SUCH-ENCODING", "UTF-8"));
     // A stateful target ends in its initial state: the escape back to ASCII is written.
     EXPECT_EQ(transcode("\xe6\x97\xa5", "UTF-8", "ISO-2022-JP"), "\x1b$BF|\x1b(B");
+}
+
+// ICU's UTF-16 to UTF-8 as toUTF8String gives it: an unpaired surrogate becomes U+FFFD.
+TEST(IcuText, Utf8OfIcuStrings) {
+    struct Case {
+        std::u16string units;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"Gr\u00fc\u00dfe", "Gr\xc3\xbc\xc3\x9f" "e"},
+        {u"\U0001F5A8", "\xf0\x9f\x96\xa8"},
+        {std::u16string(1, char16_t(0xD83D)), "\xef\xbf\xbd"},
+        {std::u16string{u'a', char16_t(0xDC00), u'b'}, "a\xef\xbf\xbd" "b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(icutext::toUtf8(icu::UnicodeString(c.units.data(), int32_t(c.units.size()))), c.utf8) << c.utf8;
+}
+
+// A number is the whole text or nothing: what is left over, an empty text or no digits
+// at all give none.
+TEST(IcuText, ParseWholeTakesAllOfTheTextOrNothing) {
+    struct Case {
+        const char* locale;
+        const char* text;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"de_DE", "1,5", 1.5},       {"de_DE", "1.234,5", 1234.5}, {"en_US", "1,234.5", 1234.5},
+        {"en_US", "-7", -7.0},       {"de_DE", "1,5x", std::nullopt}, {"en_US", "12 ", std::nullopt},
+        {"en_US", "", std::nullopt}, {"en_US", "abc", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(icu::Locale(c.locale), status));
+        ASSERT_TRUE(U_SUCCESS(status) && format);
+        EXPECT_EQ(icutext::parseWhole(*format, icu::UnicodeString::fromUTF8(c.text)), c.number)
+            << c.locale << " \"" << c.text << "\"";
+    }
 }
 
 }  // namespace

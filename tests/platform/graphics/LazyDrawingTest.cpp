@@ -1,9 +1,14 @@
-// The drawing libraries load on first use and their functions then behave as if linked:
-// floating-point and variadic arguments pass through the stubs unchanged.
+// The drawing libraries, ICU and SQLite load on first use and their functions then behave
+// as if linked: floating-point and variadic arguments pass through the stubs unchanged.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <sqlite3.h>
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+
+#include <memory>
 
 #include <algorithm>
 #include <fstream>
@@ -11,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/IcuText.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/LazyDrawing.h"
 
@@ -20,6 +26,11 @@ namespace {
 bool loaded(const std::string& soname) {
     auto libraries = loadedDrawingLibraries();
     return std::find(libraries.begin(), libraries.end(), soname) != libraries.end();
+}
+// Whether a library whose SONAME begins with prefix is loaded (ICU's carries its version).
+bool loadedLike(const std::string& prefix) {
+    auto libraries = loadedDrawingLibraries();
+    return std::any_of(libraries.begin(), libraries.end(), [&](const std::string& l) { return l.starts_with(prefix); });
 }
 }  // namespace
 
@@ -58,4 +69,36 @@ TEST(LazyDrawing, LibrariesLoadOnFirstUseAndCallsPassTheirArguments) {
     EXPECT_EQ(FcPatternGetDouble(pattern, FC_SIZE, 0, &size), FcResultMatch);
     EXPECT_DOUBLE_EQ(size, 11.5);
     FcPatternDestroy(pattern);
+}
+
+// ICU and SQLite are loaded by their first call, not by a drawing call, and C++ functions
+// (constructors, members returning objects, virtual calls inside) pass through the stubs.
+TEST(LazyDrawing, IcuAndSqliteLoadWhenFirstCalled) {
+#ifndef ARD_LAZY_DRAWING_BUILD
+    GTEST_SKIP() << "this build links ICU and SQLite";
+#endif
+    EXPECT_FALSE(loadedLike("libicu"));
+    EXPECT_FALSE(loadedLike("libsqlite3"));
+
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> german(icu::NumberFormat::createInstance(icu::Locale("de", "DE"), status));
+    ASSERT_TRUE(U_SUCCESS(status) && german);
+    EXPECT_EQ(ard::icutext::parseWhole(*german, icu::UnicodeString::fromUTF8("1.234,5")), 1234.5);
+    icu::UnicodeString text = ard::icutext::empty();
+    german->format(2.25, text);
+    EXPECT_EQ(ard::icutext::toUtf8(text), "2,25");
+    EXPECT_TRUE(loadedLike("libicui18n.so"));
+    EXPECT_TRUE(loadedLike("libicuuc.so"));
+    EXPECT_FALSE(loadedLike("libsqlite3"));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT 40 + ?", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_bind_int64(statement, 1, 2), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(statement, 0), 42);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_TRUE(loadedLike("libsqlite3.so"));
 }
