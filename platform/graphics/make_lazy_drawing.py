@@ -4,14 +4,15 @@ first use (LazyDrawing.cpp explains the scheme).
 
     make_lazy_drawing.py OUT_STUBS.cpp OUT_TABLE.cpp FUNCTIONS.txt LIBRARY.so...
 
-For every function of FUNCTIONS.txt (the functions this code calls; lazy-functions.txt
-says how they are named), OUT_STUBS.cpp defines (in assembly) a function of the name the
-library exports that jumps through a slot; the slot first points at a resolver entry that
-loads the library (by its SONAME) and puts the real function in the slot. OUT_TABLE.cpp
-lists the names, the library of each and the libraries' SONAMEs. A name exported by two
-libraries is taken from the first; a listed function that no library exports is an error.
-Only the functions called get a stub: each stub is an exported symbol and a slot that the
-loader fills in at every start. x86-64 System V only.
+For every function FUNCTIONS.txt lists under a library given (the functions this code
+calls; lazy-functions.txt says how they are named), OUT_STUBS.cpp defines (in assembly)
+a function of the name the library exports that jumps through a slot; the slot first
+points at a resolver entry that loads the library (by its SONAME) and puts the real
+function in the slot. OUT_TABLE.cpp lists the names, the library of each and the
+libraries' SONAMEs. A name exported by two libraries is taken from the first; a listed
+function that its library does not export is an error. Only the functions called get a
+stub: each stub is an exported symbol and a slot that the loader fills in at every
+start. x86-64 System V only.
 """
 import re
 import subprocess
@@ -51,29 +52,42 @@ def demangle(names):
 
 
 def read_list(path):
+    """The listed functions by library: {"libcairo": {...}, ...}."""
+    sections, current = {}, None
     with open(path) as f:
-        return {line.strip() for line in f if line.strip() and not line.startswith("#")}
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1], set())
+            elif current is None:
+                sys.exit(f"make_lazy_drawing.py: {path}: {line} is under no [library]")
+            else:
+                current.add(line)
+    return sections
 
 
 def main():
     if len(sys.argv) < 5:
         sys.exit(__doc__)
-    out_s, out_c, wanted, libraries = sys.argv[1], sys.argv[2], read_list(sys.argv[3]), sys.argv[4:]
+    out_s, out_c, listed, libraries = sys.argv[1], sys.argv[2], read_list(sys.argv[3]), sys.argv[4:]
     names, owners, sonames = [], [], []
-    seen, found = set(), set()
+    seen = set()
     for index, path in enumerate(libraries):
         sonames.append(soname(path))
+        wanted, found = listed.get(sonames[-1].split(".so", 1)[0], set()), set()
         exported = sorted(n for n in set(functions(path)) if n.isidentifier())
         for name, demangled in zip(exported, demangle(exported)):
-            listed = listed_name(name, demangled, sonames[-1])
-            if name in seen or listed not in wanted:
+            listed_as = listed_name(name, demangled, sonames[-1])
+            if name in seen or listed_as not in wanted:
                 continue
             seen.add(name)
-            found.add(listed)
+            found.add(listed_as)
             names.append(name)
             owners.append(index)
-    if wanted - found:
-        sys.exit("make_lazy_drawing.py: no library exports " + "; ".join(sorted(wanted - found)))
+        if wanted - found:
+            sys.exit(f"make_lazy_drawing.py: {sonames[-1]} exports no " + "; ".join(sorted(wanted - found)))
 
     s = ['',
          '\t.pushsection .text,"ax",@progbits',

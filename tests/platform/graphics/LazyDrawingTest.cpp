@@ -71,15 +71,13 @@ TEST(LazyDrawing, LibrariesLoadOnFirstUseAndCallsPassTheirArguments) {
     FcPatternDestroy(pattern);
 }
 
-// ICU and SQLite are loaded by their first call, not by a drawing call, and C++ functions
+// ICU is loaded by its first call, not by a drawing call, and its C++ functions
 // (constructors, members returning objects, virtual calls inside) pass through the stubs.
-TEST(LazyDrawing, IcuAndSqliteLoadWhenFirstCalled) {
-#ifndef ARD_LAZY_DRAWING_BUILD
-    GTEST_SKIP() << "this build links ICU and SQLite";
+TEST(LazyDrawing, IcuLoadsWhenFirstCalled) {
+#ifndef ARD_LAZY_ICU_BUILD
+    GTEST_SKIP() << "this build links ICU";
 #endif
     EXPECT_FALSE(loadedLike("libicu"));
-    EXPECT_FALSE(loadedLike("libsqlite3"));
-
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberFormat> german(icu::NumberFormat::createInstance(icu::Locale("de", "DE"), status));
     ASSERT_TRUE(U_SUCCESS(status) && german);
@@ -89,8 +87,13 @@ TEST(LazyDrawing, IcuAndSqliteLoadWhenFirstCalled) {
     EXPECT_EQ(ard::icutext::toUtf8(text), "2,25");
     EXPECT_TRUE(loadedLike("libicui18n.so"));
     EXPECT_TRUE(loadedLike("libicuuc.so"));
-    EXPECT_FALSE(loadedLike("libsqlite3"));
+}
 
+TEST(LazyDrawing, SqliteLoadsWhenFirstCalled) {
+#ifndef ARD_LAZY_DRAWING_BUILD
+    GTEST_SKIP() << "this build links SQLite";
+#endif
+    EXPECT_FALSE(loadedLike("libsqlite3"));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
