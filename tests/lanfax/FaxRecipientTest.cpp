@@ -241,7 +241,8 @@ TEST_F(WithBook, GroupLeavesOutRecipientsThatCannotBeCommitted) {
 }
 
 TEST(FaxRecipientNoBook, EveryBookOperationFails) {
-    ab::ABSetSharedAddressBook(nullptr);
+    // No book and nothing to open one with (the platform layer registers the user's).
+    ab::ABSetSharedAddressBookMaker(nullptr);
     FaxRecipient r(f("Ann"), nullptr, f("1"));
     r.setUID(f("id-1"));
     EXPECT_FALSE(r.abRecord());
