@@ -38,28 +38,34 @@ std::unique_ptr<SpecialPageList> InsertList::clone() const {
     return copy;
 }
 
-bool InsertList::canPromote(const Insert* insert) const {
-    long i = indexOfPage(insert);
-    return i > 0 && pages_[static_cast<std::size_t>(i - 1)]->startPage() != 0;
+bool InsertList::canPromote(const Insert* insert) const { return canPromoteAt(indexOfPage(insert)); }
+
+void InsertList::promote(const Insert* insert) { promoteAt(indexOfPage(insert)); }
+
+bool InsertList::canDemote(const Insert* insert) const { return canDemoteAt(indexOfPage(insert)); }
+
+void InsertList::demote(const Insert* insert) { demoteAt(indexOfPage(insert)); }
+
+bool InsertList::canPromoteAt(long i) const {
+    return i > 0 && i < count() && pages_[static_cast<std::size_t>(i - 1)]->startPage() != 0;
 }
 
-void InsertList::promote(const Insert* insert) {
-    if (!canPromote(insert)) return;
-    auto i = static_cast<std::size_t>(indexOfPage(insert));
-    if (pages_[i - 1]->startPage() != pages_[i]->startPage()) sorted_ = false;
-    std::swap(pages_[i - 1], pages_[i]);
+void InsertList::promoteAt(long i) {
+    if (!canPromoteAt(i)) return;
+    auto at = static_cast<std::size_t>(i);
+    if (pages_[at - 1]->startPage() != pages_[at]->startPage()) sorted_ = false;
+    std::swap(pages_[at - 1], pages_[at]);
 }
 
-bool InsertList::canDemote(const Insert* insert) const {
-    long i = indexOfPage(insert);
+bool InsertList::canDemoteAt(long i) const {
     return i >= 0 && i + 1 < count() && pages_[static_cast<std::size_t>(i + 1)]->startPage() != 0;
 }
 
-void InsertList::demote(const Insert* insert) {
-    if (!canDemote(insert)) return;
-    auto i = static_cast<std::size_t>(indexOfPage(insert));
-    if (pages_[i]->startPage() != pages_[i + 1]->startPage()) sorted_ = false;
-    std::swap(pages_[i], pages_[i + 1]);
+void InsertList::demoteAt(long i) {
+    if (!canDemoteAt(i)) return;
+    auto at = static_cast<std::size_t>(i);
+    if (pages_[at]->startPage() != pages_[at + 1]->startPage()) sorted_ = false;
+    std::swap(pages_[at], pages_[at + 1]);
 }
 
 std::unique_ptr<SpecialPage> InsertList::pageFromTicket(const DictionaryRef& dict) const {

@@ -23,6 +23,12 @@ public:
     void promote(const Insert* insert);
     bool canDemote(const Insert* insert) const;
     void demote(const Insert* insert);
+    // The same for the insert at position i (none out of range), for callers that know
+    // the position and would otherwise have the list searched for each insert.
+    bool canPromoteAt(long i) const;
+    void promoteAt(long i);
+    bool canDemoteAt(long i) const;
+    void demoteAt(long i);
 
 protected:
     std::unique_ptr<SpecialPage> pageFromTicket(const DictionaryRef& dict) const override;

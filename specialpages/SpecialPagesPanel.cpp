@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <typeinfo>
 
 #include "common/dialogs/ImageImportManager.h"
@@ -108,25 +109,44 @@ void updateAddButtons(const _SpecialPagesContext& ctx) {
         if (ui::Control* b = button(ctx, id)) b->setEnabled(allowed);
 }
 
+// The place in the insert list of row id's page, -1 when it is not an insert: as the
+// last fill found it, or searched when the list changed since.
+long insertPlace(const _SpecialPagesContext& ctx, ui::DataBrowserItemID id) {
+    if (id < 1 || id > ctx.rows.size()) return -1;
+    const SpecialPage* page = ctx.rows[id - 1];
+    const long at = id <= ctx.rowPlaces.size() ? ctx.rowPlaces[id - 1] : -1;
+    if (at >= 0 && ctx.pages.inserts.pageAtIndex(at) == page) return at;
+    return asInsert(ctx, page) ? ctx.pages.inserts.indexOfPage(page) : -1;
+}
+
+// Runs at every selection event (one per row when many are selected): it looks at the
+// selection's size and last row only.
 void updateButtons(const _SpecialPagesContext& ctx) {
     if (!ctx.built) return;
-    const auto selected = selectedPages(ctx);
     auto enable = [&ctx](std::int32_t id, bool on) {
         if (ui::Control* b = button(ctx, id)) b->setEnabled(on);
     };
-    enable(kEditButton, selected.size() == 1);
-    enable(kDeleteButton, !selected.empty());
+    // A fill numbers the rows 1 to n and the table selects only rows it holds.
+    const std::vector<ui::DataBrowserItemID> none;
+    const auto& selection = ctx.table ? ctx.table->selection() : none;
+    enable(kEditButton, selection.size() == 1);
+    enable(kDeleteButton, !selection.empty());
     enable(kDeleteAllButton, !ctx.rows.empty());
     enable(kUndoButton, ctx.undo.has_value());
-    const Insert* last = selected.empty() ? nullptr : asInsert(ctx, selected.back());
-    enable(kMoveUpButton, last && ctx.pages.inserts.canPromote(last));
-    enable(kMoveDownButton, last && ctx.pages.inserts.canDemote(last));
+    const long last = selection.empty() ? -1 : insertPlace(ctx, selection.back());
+    enable(kMoveUpButton, ctx.pages.inserts.canPromoteAt(last));
+    enable(kMoveDownButton, ctx.pages.inserts.canDemoteAt(last));
     updateAddButtons(ctx);
 }
 
 // Row IDs are display positions: the rows are all new after every fill.
 void fillTable(_SpecialPagesContext& ctx, std::vector<const SpecialPage*> keep) {
     ctx.rows = SpecialPagesInTableOrder(ctx.pages);
+    // The inserts come in list order, so the k-th insert row holds the list's k-th insert.
+    ctx.rowPlaces.assign(ctx.rows.size(), -1);
+    long inserts = 0;
+    for (std::size_t i = 0; i < ctx.rows.size(); ++i)
+        if (asInsert(ctx, ctx.rows[i])) ctx.rowPlaces[i] = inserts++;
     ctx.words = {};
     if (!ctx.table) return;
     ctx.table->removeItems({});
@@ -223,25 +243,25 @@ bool confirmed(const _SpecialPagesContext& ctx, const char* messageKey) {
 // Moves the selected inserts one place as a block: from the top for Up, from the bottom
 // for Down, none passing a selected neighbour that could not move.
 void moveSelection(_SpecialPagesContext& ctx, bool up) {
-    const auto selected = selectedPages(ctx);
-    std::vector<const Insert*> moving;
-    for (const SpecialPage* p : selected)
-        if (const Insert* i = asInsert(ctx, p)) moving.push_back(i);
+    if (!ctx.table) return;
     InsertList& list = ctx.pages.inserts;
-    std::sort(moving.begin(), moving.end(), [&list, up](const Insert* a, const Insert* b) {
-        return up ? list.indexOfPage(a) < list.indexOfPage(b) : list.indexOfPage(a) > list.indexOfPage(b);
-    });
-    std::vector<const Insert*> stayed;
-    for (const Insert* i : moving) {
-        const long at = list.indexOfPage(i);
-        const SpecialPage* neighbour = list.pageAtIndex(up ? at - 1 : at + 1);
-        if (std::find(stayed.begin(), stayed.end(), neighbour) != stayed.end() ||
-            !(up ? list.canPromote(i) : list.canDemote(i))) {
-            stayed.push_back(i);
+    std::vector<long> places;
+    for (ui::DataBrowserItemID id : ctx.table->selection())
+        if (const long at = insertPlace(ctx, id); at >= 0) places.push_back(at);
+    if (up) std::sort(places.begin(), places.end());
+    else std::sort(places.begin(), places.end(), std::greater<>());
+    // A move swaps an insert with the one before (after) it, so the inserts still to move,
+    // further down (up), keep their places, and one that stayed is never moved later.
+    std::vector<bool> stayed(std::size_t(list.count()), false);
+    for (long at : places) {
+        const long neighbour = up ? at - 1 : at + 1;
+        const bool blocked = neighbour >= 0 && neighbour < list.count() && stayed[std::size_t(neighbour)];
+        if (blocked || !(up ? list.canPromoteAt(at) : list.canDemoteAt(at))) {
+            stayed[std::size_t(at)] = true;
             continue;
         }
-        if (up) list.promote(i);
-        else list.demote(i);
+        if (up) list.promoteAt(at);
+        else list.demoteAt(at);
     }
 }
 
@@ -526,6 +546,7 @@ OSStatus SpecialPagesSyncTicket(_SpecialPagesContext& ctx, const print::TicketRe
         // Only an undo level needs the comparison.
         const Value before = ctx.undo ? ticketForm(ctx.pages) : Value();
         ctx.rows.clear();  // the pages they name go now
+        ctx.rowPlaces.clear();
         ReadSpecialPageList(t, kInsertListKey, ctx.pages.inserts);
         ReadSpecialPageList(t, kExceptionListKey, ctx.pages.exceptions);
         DictionaryRef stock;

@@ -66,6 +66,7 @@ struct _SpecialPagesContext : shell::PanelContext {
     ui::Control* pane = nullptr;  // user pane 1, holding the table and the buttons
     ui::DataBrowser* table = nullptr;
     std::vector<const SpecialPage*> rows;  // the page of row ID i + 1, in display order
+    std::vector<long> rowPlaces;           // row ID i + 1's place in the insert list, -1 for other rows
     mutable SpecialPagesCellWords words;   // emptied by each fill
     std::vector<ui::EventHandlerRef> handlers;
 };

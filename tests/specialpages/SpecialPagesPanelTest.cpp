@@ -294,6 +294,46 @@ TEST_F(SpecialPagesPanel, MovesShiftTheSelectionAsABlockAndUndoKeepsTheOrder) {
     EXPECT_EQ(quantities(), "1423");
 }
 
+TEST_F(SpecialPagesPanel, MovesPassOverExceptionRowsAndStopAtBlockedNeighbours) {
+    // Rows: insert before page 1 (quantity 1), after 2 (2), exception 3, after 4 (3),
+    // exception 5, after 6 (4), after 8 (5). The digits are the inserts' quantities in
+    // table order after one press.
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> rows;
+        bool up, enabled;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"two inserts apart move up as a block", {4, 6}, true, true, "13425"},
+        {"two inserts move down as a block", {2, 4}, false, true, "14235"},
+        {"an exception row in the selection does not move", {5, 6}, true, true, "12435"},
+        {"the last row an exception: no move", {6, 5}, true, false, "12345"},
+        {"never past the insert before page 1", {2}, true, false, "12345"},
+        {"a neighbour that stayed holds the next one", {2, 4}, true, true, "12345"},
+        {"at the bottom the block stays", {7, 6}, false, true, "12345"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(array({page({{"StartPage", 0}, {"Quantity", 1}}), page({{"StartPage", 2}, {"Quantity", 2}}),
+                    page({{"StartPage", 4}, {"Quantity", 3}}), page({{"StartPage", 6}, {"Quantity", 4}}),
+                    page({{"StartPage", 8}, {"Quantity", 5}})}),
+             array({page({{"StartPage", 3}, {"EndPage", 3}}), page({{"StartPage", 5}, {"EndPage", 5}})}));
+        driver().selectRows(kTable, c.rows);
+        play();
+        const ui::ControlID button = c.up ? kUp : kDown;
+        EXPECT_EQ(enabled(button), c.enabled);
+        if (c.enabled) {
+            driver().click(button);
+            play();
+        }
+        std::string quantities;
+        for (const auto& a : column("ATTR"))
+            if (auto at = a.find('['); at != std::string::npos) quantities += a.substr(at + 1, 1);
+        EXPECT_EQ(quantities, c.after);
+    }
+}
+
 TEST_F(SpecialPagesPanel, ARereadKeepsUndoOnlyForTheSamePages) {
     load(array({page({{"StartPage", 2}})}), nullptr);
     driver().click(kAddInserts).type(tpde(3105), "6").click(ins(10));
