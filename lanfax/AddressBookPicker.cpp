@@ -178,35 +178,49 @@ void RecipientNamesFromPerson(const ab::ABRecord& person, bool company, FaxField
 PickerCandidates InitializeFaxABPicker(const Bundle* bundle, ab::AddressBook& book) {
     PickerCandidates out;
     const std::string all = FaxText(bundle, "All");
-    out[all];
+    std::vector<FaxRecipientRef>& everyone = out[all];
     const auto groupsOf = book.groupNamesByPerson();
     const std::string dialingFrom = StoredDialingFrom();
+    // A book has a handful of labels: each one's text is made once and shared.
+    std::map<std::string, FaxField, std::less<>> labelTexts;
+    auto labelText = [&](const std::string& label) -> const FaxField& {
+        auto it = labelTexts.find(label);
+        if (it == labelTexts.end())
+            it = labelTexts.emplace(label, std::make_shared<const std::string>(book.localizedLabel(label))).first;
+        return it->second;
+    };
     for (const auto& person : book.personsWithPhone()) {
         const ab::ABMultiValue* phones = person->multiValue(ab::kABPhoneProperty);
         if (!phones) continue;
         const bool company = person->stringValue(ab::kABShowAsCompanyProperty) &&
                              *person->stringValue(ab::kABShowAsCompanyProperty) == "1";
+        // The person's fields, shared by the candidates of all its numbers.
         FaxField first, last;
         RecipientNamesFromPerson(*person, company, first, last);
         const ab::ABMultiValue* emails = person->multiValue(ab::kABEmailProperty);
         const ab::ABMultiValue::Entry* email = emails ? emails->primary() : nullptr;
         const ab::ABMultiValue::Entry* primaryPhone = phones->primary();
-        const auto found = groupsOf.find(person->uniqueId());
+        const FaxField organization = plain(field(person->stringValue(ab::kABOrganizationProperty)));
+        const FaxField emailAddress = email ? field(&email->value) : nullptr;
+        const FaxField phoneNumber = primaryPhone ? field(&primaryPhone->value) : nullptr;
+        const FaxField mailbox = field(person->stringValue("com.tarvo.mailbox"));
+        const FaxField uid = std::make_shared<const std::string>(person->uniqueId());
+        std::vector<std::vector<FaxRecipientRef>*> groupLists;
+        if (const auto found = groupsOf.find(person->uniqueId()); found != groupsOf.end())
+            for (const auto& name : found->second)
+                // "All" stands apart from a group of the same name.
+                if (name != all) groupLists.push_back(&out[name]);
         for (const auto& number : phones->entries) {
-            const std::string dialled = NormalizeFaxNumber(number.value, dialingFrom);
-            FaxRecipientRef c = MakeFaxRecipient(first, last, field(&dialled));
-            c->setFaxNumberLabel(field(&number.label) ? std::make_shared<const std::string>(book.localizedLabel(number.label))
-                                                      : nullptr);
-            c->setOrganization(plain(field(person->stringValue(ab::kABOrganizationProperty))));
-            if (email) c->setEmailAddress(field(&email->value));
-            if (primaryPhone) c->setPhoneNumber(field(&primaryPhone->value));
-            c->setMailbox(field(person->stringValue("com.tarvo.mailbox")));
-            c->setUID(std::make_shared<const std::string>(person->uniqueId()));
-            out[all].push_back(c);
-            // "All" stands apart from a group of the same name.
-            if (found != groupsOf.end())
-                for (const auto& name : found->second)
-                    if (name != all) out[name].push_back(c);
+            FaxRecipientRef c = MakeFaxRecipient(first, last, std::make_shared<const std::string>(
+                                                                  NormalizeFaxNumber(number.value, dialingFrom)));
+            c->setFaxNumberLabel(labelText(number.label));
+            c->setOrganization(organization);
+            c->setEmailAddress(emailAddress);
+            c->setPhoneNumber(phoneNumber);
+            c->setMailbox(mailbox);
+            c->setUID(uid);
+            for (auto* list : groupLists) list->push_back(c);
+            everyone.push_back(std::move(c));
         }
     }
     return out;

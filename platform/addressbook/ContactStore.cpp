@@ -375,7 +375,7 @@ bool ContactStore::openDatabase(std::string* error) {
     return false;
 }
 
-std::vector<Person> ContactStore::loadPersons(const char* where, std::string_view uid) const {
+std::vector<Person> ContactStore::loadPersons(const char* where, std::string_view uid, bool withLines) const {
     std::vector<Person> out;
     if (!db_) return out;
     std::string filter = where ? std::string(" WHERE ") + where : std::string();
@@ -413,6 +413,7 @@ std::vector<Person> ContactStore::loadPersons(const char* where, std::string_vie
     Statement props(db_, "SELECT person, name, value FROM person_property");
     while (props.step() == SQLITE_ROW)
         if (Person* p = personOf(props.integer(0))) p->properties[props.textOrEmpty(1)] = props.textOrEmpty(2);
+    if (!withLines) return out;
     Statement lines(db_, "SELECT person, line FROM vcard_line ORDER BY person, position");
     while (lines.step() == SQLITE_ROW)
         if (Person* p = personOf(lines.integer(0))) p->extraLines.push_back(lines.textOrEmpty(1));
@@ -448,9 +449,13 @@ std::optional<Person> ContactStore::person(std::string_view uid) const {
     return std::move(found.front());
 }
 
-std::vector<Person> ContactStore::persons() const {
+std::vector<Person> ContactStore::persons() const { return mergedPersons(true); }
+
+std::vector<Person> ContactStore::mergedPersons(bool withLines) const {
+    std::vector<Person> stored = loadPersons(nullptr, {}, withLines);
     std::vector<Person> out;
-    for (auto& p : loadPersons(nullptr, {})) {
+    out.reserve(stored.size() + pendingPersonOrder_.size());
+    for (auto& p : stored) {
         if (removedPersons_.count(p.uid)) continue;
         if (auto it = pendingPersons_.find(p.uid); it != pendingPersons_.end())
             out.push_back(it->second);
@@ -466,7 +471,7 @@ std::vector<Person> ContactStore::persons() const {
 }
 
 std::vector<Person> ContactStore::personsWithPhone() const {
-    auto all = persons();
+    auto all = mergedPersons(false);
     all.erase(std::remove_if(all.begin(), all.end(), [](const Person& p) { return p.phones.items.empty(); }), all.end());
     return all;
 }
@@ -554,7 +559,7 @@ void ContactStore::endReading() {
     reading_ = false;
 }
 
-bool ContactStore::addPerson(Person& p) {
+bool ContactStore::admitNewPerson(Person& p) {
     if (readOnly_) return false;
     if (p.uid.empty()) {
         do p.uid = newUniqueId();
@@ -563,14 +568,36 @@ bool ContactStore::addPerson(Person& p) {
         return false;
     }
     removedPersons_.erase(p.uid);
-    pendingPersons_[p.uid] = p;
     pendingPersonOrder_.push_back(p.uid);
+    return true;
+}
+
+void ContactStore::keepPending(Person&& p) {
+    std::string uid = p.uid;
+    pendingPersons_.insert_or_assign(std::move(uid), std::move(p));
+}
+
+bool ContactStore::addPerson(Person& p) {
+    if (!admitNewPerson(p)) return false;
+    keepPending(Person(p));
+    return true;
+}
+
+bool ContactStore::addPerson(Person&& p) {
+    if (!admitNewPerson(p)) return false;
+    keepPending(std::move(p));
     return true;
 }
 
 bool ContactStore::updatePerson(const Person& p) {
     if (readOnly_ || !hasPerson(p.uid)) return false;
-    pendingPersons_[p.uid] = p;
+    keepPending(Person(p));
+    return true;
+}
+
+bool ContactStore::updatePerson(Person&& p) {
+    if (readOnly_ || !hasPerson(p.uid)) return false;
+    keepPending(std::move(p));
     return true;
 }
 

@@ -113,7 +113,9 @@ public:
     std::optional<Person> person(std::string_view uid) const;
     bool hasPerson(std::string_view uid) const;  // person(uid) without reading the person
     std::vector<Person> persons() const;           // every person, in the order added
-    std::vector<Person> personsWithPhone() const;  // those with at least one phone number
+    // Those with at least one phone number; their verbatim vCard lines, which only an
+    // export writes back, are not read.
+    std::vector<Person> personsWithPhone() const;
     std::vector<Group> groups() const;             // in the order added
     std::optional<Group> group(std::string_view uid) const;
     std::vector<Group> parentGroups(std::string_view personUid) const;
@@ -131,6 +133,10 @@ public:
     // Gives the person a new uid when it has none; false when its uid is taken.
     bool addPerson(Person& person);
     bool updatePerson(const Person& person);  // false when no such person
+    // The same, taking the person's values instead of copying them (an import's thousands);
+    // on false the person is left as it was.
+    bool addPerson(Person&& person);
+    bool updatePerson(Person&& person);
     bool removePerson(std::string_view uid);
     bool addGroup(Group& group);
     bool updateGroup(const Group& group);
@@ -144,9 +150,12 @@ public:
 private:
     ContactStore() = default;
     bool openDatabase(std::string* error);
-    std::vector<Person> loadPersons(const char* where, std::string_view uid) const;
+    std::vector<Person> loadPersons(const char* where, std::string_view uid, bool withLines = true) const;
+    std::vector<Person> mergedPersons(bool withLines) const;
     std::vector<Group> loadGroups(std::string_view uid) const;
     bool writePending(std::string* error);
+    bool admitNewPerson(Person& person);
+    void keepPending(Person&& person);
 
     std::string path_;
     sqlite3* db_ = nullptr;

@@ -32,10 +32,12 @@ MultiValue toStore(const ABMultiValue& mv) {
     return out;
 }
 
-ABMultiValue toContract(const MultiValue& mv) {
+ABMultiValue toContract(MultiValue mv) {
     ABMultiValue out;
-    for (const auto& item : mv.items) out.entries.push_back({item.value, toContractLabel(item.label), item.identifier});
-    out.primaryIdentifier = mv.primaryIdentifier;
+    out.entries.reserve(mv.items.size());
+    for (auto& item : mv.items)
+        out.entries.push_back({std::move(item.value), toContractLabel(item.label), std::move(item.identifier)});
+    out.primaryIdentifier = std::move(mv.primaryIdentifier);
     return out;
 }
 
@@ -63,16 +65,17 @@ Person personOf(const ABRecord& r) {
     return p;
 }
 
-ABRecordRef recordOf(const Person& p) {
+// The person's values move into the record (a picker makes thousands).
+ABRecordRef recordOf(Person p) {
     auto r = ABPersonCreate();
-    r->setUniqueId(p.uid);
-    if (p.firstName) r->setValue(kABFirstNameProperty, *p.firstName);
-    if (p.lastName) r->setValue(kABLastNameProperty, *p.lastName);
-    if (p.organization) r->setValue(kABOrganizationProperty, *p.organization);
+    r->setUniqueId(std::move(p.uid));
+    if (p.firstName) r->setValue(kABFirstNameProperty, std::move(*p.firstName));
+    if (p.lastName) r->setValue(kABLastNameProperty, std::move(*p.lastName));
+    if (p.organization) r->setValue(kABOrganizationProperty, std::move(*p.organization));
     if (p.company) r->setValue(kABShowAsCompanyProperty, std::string("1"));
-    if (!p.phones.items.empty()) r->setValue(kABPhoneProperty, toContract(p.phones));
-    if (!p.emails.items.empty()) r->setValue(kABEmailProperty, toContract(p.emails));
-    for (const auto& [name, value] : p.properties) r->setValue(name, value);
+    if (!p.phones.items.empty()) r->setValue(kABPhoneProperty, toContract(std::move(p.phones)));
+    if (!p.emails.items.empty()) r->setValue(kABEmailProperty, toContract(std::move(p.emails)));
+    for (auto& [name, value] : p.properties) r->setValue(name, std::move(value));
     return r;
 }
 
@@ -109,7 +112,7 @@ public:
 
     ABRecordRef recordForUniqueId(std::string_view uid) override {
         if (uid.empty()) return nullptr;
-        if (auto p = store_.person(uid)) return recordOf(*p);
+        if (auto p = store_.person(uid)) return recordOf(std::move(*p));
         if (auto g = store_.group(uid)) return recordOf(*g);
         return nullptr;
     }
@@ -151,13 +154,15 @@ public:
         if (!group) return out;
         if (auto g = store_.group(group->uniqueId()))
             for (const auto& uid : g->members)
-                if (auto p = store_.person(uid)) out.push_back(recordOf(*p));
+                if (auto p = store_.person(uid)) out.push_back(recordOf(std::move(*p)));
         return out;
     }
 
     std::vector<ABRecordRef> personsWithPhone() override {
+        std::vector<Person> persons = store_.personsWithPhone();
         std::vector<ABRecordRef> out;
-        for (const auto& p : store_.personsWithPhone()) out.push_back(recordOf(p));
+        out.reserve(persons.size());
+        for (auto& p : persons) out.push_back(recordOf(std::move(p)));
         return out;
     }
 
@@ -170,8 +175,8 @@ public:
 
     std::map<std::string, std::vector<std::string>> groupNamesByPerson() override {
         std::map<std::string, std::vector<std::string>> out;
-        for (const auto& g : store_.groups())
-            for (const auto& uid : g.members) out[uid].push_back(g.name);
+        for (auto& g : store_.groups())
+            for (auto& uid : g.members) out[std::move(uid)].push_back(g.name);
         return out;
     }
 

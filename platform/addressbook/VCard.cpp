@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <deque>
+#include <functional>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include "platform/core/Utf8.h"
 
@@ -21,51 +25,50 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-
-// One physical line of the stream with its number (from 1).
-struct PhysicalLine {
-    std::string_view text;
-    std::size_t number;
-};
-
-// Lines end with CR LF, LF or a lone CR.
-std::vector<PhysicalLine> splitLines(std::string_view text) {
-    std::vector<PhysicalLine> lines;
-    std::size_t start = 0, number = 1;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back({text.substr(start, end - start), number++});
-        start = end + 1;
-        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
+// Valid UTF-8, checked eight bytes at a time while the text is ASCII (most of a card).
+bool validUtf8(std::string_view s) {
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
     }
-    return lines;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i == s.size() || utf8Valid(s.substr(i));
 }
 
-struct Param {
-    std::string name;  // upper case
-    std::vector<std::string> values;
+// The physical lines of a stream in order, each with its number (from 1). Lines end with
+// CR LF, LF or a lone CR.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) { read(); }
+    bool done() const { return !has_; }
+    std::string_view text() const { return line_; }
+    std::size_t number() const { return number_; }
+    void next() { read(); }
+
+private:
+    void read() {
+        has_ = start_ < text_.size();
+        if (!has_) return;
+        const char* base = text_.data() + start_;
+        const std::size_t rest = text_.size() - start_;
+        const void* lf = std::memchr(base, '\n', rest);
+        std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : rest;
+        if (const void* cr = std::memchr(base, '\r', end)) end = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
+        line_ = text_.substr(start_, end);
+        ++number_;
+        start_ += end + 1;
+        if (start_ < text_.size() && base[end] == '\r' && text_[start_] == '\n') ++start_;
+    }
+
+    std::string_view text_;
+    std::string_view line_;
+    std::size_t start_ = 0, number_ = 0;
+    bool has_ = false;
 };
 
-struct ContentLine {
-    std::string name;  // upper case, group prefix removed
-    std::vector<Param> params;
-    // Views into the unfolded line, which outlives the card's parse.
-    std::string_view value;  // raw (escapes kept)
-    std::string_view raw;    // the unfolded line as read
-};
+bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 // RFC 6868 caret decoding of parameter values: ^n, ^', ^^.
 std::string decodeCaret(std::string_view v) {
@@ -93,21 +96,31 @@ std::string encodeCaret(std::string_view v) {
     return out;
 }
 
-// Splits on sep outside double quotes.
-std::vector<std::string_view> splitOutsideQuotes(std::string_view s, char sep) {
-    std::vector<std::string_view> parts;
+// Calls f with each part of s split on sep outside double quotes; stops when f returns false.
+template <class F>
+void forEachOutsideQuotes(std::string_view s, char sep, F&& f) {
     bool quoted = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '"') quoted = !quoted;
         else if (s[i] == sep && !quoted) {
-            parts.push_back(s.substr(start, i - start));
+            if (!f(s.substr(start, i - start))) return;
             start = i + 1;
         }
     }
-    parts.push_back(s.substr(start));
-    return parts;
+    f(s.substr(start));
 }
+
+// One content line "[group.]NAME[;PARAM=VALUE...]:VALUE", as views into the unfolded line
+// (which outlives the card's parse). The parameters are read only where they matter.
+struct ContentLine {
+    std::string_view name;    // group prefix removed, case as written
+    std::string_view params;  // after the name's ';', empty when there are none
+    std::string_view value;   // raw (escapes kept)
+    std::string_view raw;     // the unfolded line as read
+
+    bool is(std::string_view n) const { return equalsNoCase(name, n); }
+};
 
 std::optional<ContentLine> parseContentLine(std::string_view line) {
     bool quoted = false;
@@ -120,49 +133,85 @@ std::optional<ContentLine> parseContentLine(std::string_view line) {
     ContentLine cl;
     cl.raw = line;
     cl.value = line.substr(colon + 1);
-    auto head = splitOutsideQuotes(line.substr(0, colon), ';');
-    std::string_view name = head.front();
+    const std::string_view head = line.substr(0, colon);
+    std::string_view name = head;
+    forEachOutsideQuotes(head, ';', [&](std::string_view first) {
+        name = first;
+        return false;
+    });
+    if (name.size() < head.size()) cl.params = head.substr(name.size() + 1);
     if (auto dot = name.find('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
     if (name.empty()) return std::nullopt;
-    cl.name = upper(name);
-    for (std::size_t i = 1; i < head.size(); ++i) {
-        std::string_view p = head[i];
-        Param param;
-        std::string_view values;
-        if (auto eq = p.find('='); eq != std::string_view::npos) {
-            param.name = upper(p.substr(0, eq));
-            values = p.substr(eq + 1);
-        } else {
-            param.name = "TYPE";  // a bare value, as older writers put types
-            values = p;
-        }
-        for (std::string_view v : splitOutsideQuotes(values, ',')) {
-            if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-            param.values.push_back(decodeCaret(v));
-        }
-        cl.params.push_back(std::move(param));
-    }
+    cl.name = name;
     return cl;
 }
 
-// A text value's components split on the unescaped separator, escapes resolved.
-std::vector<std::string> splitText(std::string_view v, char sep) {
-    std::vector<std::string> parts(1);
+// Calls f(name, values) for each parameter in order; a bare value is a TYPE, as older
+// writers put types. Values are split on commas outside quotes, unquoted, caret-decoded.
+template <class F>
+void forEachParam(const ContentLine& cl, F&& f) {
+    if (cl.params.data() == nullptr) return;
+    forEachOutsideQuotes(cl.params, ';', [&](std::string_view p) {
+        std::string_view name = "TYPE", values = p;
+        if (auto eq = p.find('='); eq != std::string_view::npos) {
+            name = p.substr(0, eq);
+            values = p.substr(eq + 1);
+        }
+        return f(name, values);
+    });
+}
+
+// The first decoded value of a parameter list.
+std::string firstValue(std::string_view values) {
+    std::string_view v = values;
+    forEachOutsideQuotes(values, ',', [&](std::string_view first) {
+        v = first;
+        return false;
+    });
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    return decodeCaret(v);
+}
+
+// Escapes of a text value resolved: "\n" or "\N" a line feed, a backslash before any other
+// character that character.
+void appendUnescaped(std::string& out, std::string_view v) {
     for (std::size_t i = 0; i < v.size(); ++i) {
         char c = v[i];
         if (c == '\\' && i + 1 < v.size()) {
             char n = v[++i];
-            parts.back() += (n == 'n' || n == 'N') ? '\n' : n;
-        } else if (c == sep) {
-            parts.emplace_back();
+            out += (n == 'n' || n == 'N') ? '\n' : n;
         } else {
-            parts.back() += c;
+            out += c;
         }
     }
-    return parts;
 }
 
-std::string unescapeText(std::string_view v) { return splitText(v, '\0').front(); }
+std::string unescapeText(std::string_view v) {
+    std::string out;
+    out.reserve(v.size());
+    appendUnescaped(out, v);
+    return out;
+}
+
+// Calls f with each component of a text value split on the unescaped separator, escapes
+// resolved; stops when f returns false.
+template <class F>
+void forEachComponent(std::string_view v, char sep, F&& f) {
+    std::string part;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        char c = v[i];
+        if (c == '\\' && i + 1 < v.size()) {
+            char n = v[++i];
+            part += (n == 'n' || n == 'N') ? '\n' : n;
+        } else if (c == sep) {
+            if (!f(std::move(part))) return;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    f(std::move(part));
+}
 
 std::string escapeText(std::string_view v) {
     std::string out;
@@ -175,42 +224,74 @@ std::string escapeText(std::string_view v) {
     return out;
 }
 
-std::set<std::string> typesOf(const ContentLine& cl) {
-    std::set<std::string> types;
-    for (const auto& p : cl.params)
-        if (p.name == "TYPE")
-            for (const auto& v : p.values)
-                for (std::string_view t : splitOutsideQuotes(v, ',')) types.insert(lower(t));
-    return types;
+// The TYPE values of a TEL or EMAIL line that choose its label and preference.
+enum TypeBit : unsigned {
+    kFax = 1, kHome = 2, kCell = 4, kPager = 8, kMain = 16, kWork = 32, kPref = 64,
+};
+
+unsigned typeBit(std::string_view t) {
+    static constexpr std::pair<std::string_view, unsigned> kTypes[] = {
+        {"fax", kFax},   {"home", kHome}, {"cell", kCell}, {"pager", kPager},
+        {"main", kMain}, {"x-main", kMain}, {"work", kWork}, {"pref", kPref},
+    };
+    for (const auto& [name, bit] : kTypes)
+        if (equalsNoCase(t, name)) return bit;
+    return 0;
 }
 
-const Param* param(const ContentLine& cl, std::string_view name) {
-    for (const auto& p : cl.params)
-        if (p.name == name) return &p;
-    return nullptr;
+// What the parameters of a TEL or EMAIL line say: the types, the first PREF and the first
+// X-LABEL (each first of its name).
+struct ValueParams {
+    unsigned types = 0;
+    std::optional<std::string> pref, label;
+};
+
+ValueParams valueParams(const ContentLine& cl) {
+    ValueParams out;
+    forEachParam(cl, [&](std::string_view name, std::string_view values) {
+        if (equalsNoCase(name, "TYPE")) {
+            forEachOutsideQuotes(values, ',', [&](std::string_view v) {
+                if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+                // A quoted list holds several types ("work,fax").
+                std::string decoded;
+                if (v.find('^') != std::string_view::npos) v = decoded = decodeCaret(v);
+                forEachOutsideQuotes(v, ',', [&](std::string_view t) {
+                    out.types |= typeBit(t);
+                    return true;
+                });
+                return true;
+            });
+        } else if (!out.pref && equalsNoCase(name, "PREF")) {
+            out.pref = firstValue(values);
+        } else if (!out.label && equalsNoCase(name, "X-LABEL")) {
+            out.label = firstValue(values);
+        }
+        return true;
+    });
+    return out;
 }
 
-std::string phoneLabel(const std::set<std::string>& t) {
-    if (t.count("fax")) return t.count("home") ? kLabelHomeFax : kLabelWorkFax;
-    if (t.count("cell")) return kLabelMobile;
-    if (t.count("pager")) return kLabelPager;
-    if (t.count("main") || t.count("x-main")) return kLabelMain;
-    if (t.count("work")) return kLabelWork;
-    if (t.count("home")) return kLabelHome;
+const char* phoneLabel(unsigned t) {
+    if (t & kFax) return t & kHome ? kLabelHomeFax : kLabelWorkFax;
+    if (t & kCell) return kLabelMobile;
+    if (t & kPager) return kLabelPager;
+    if (t & kMain) return kLabelMain;
+    if (t & kWork) return kLabelWork;
+    if (t & kHome) return kLabelHome;
     return kLabelOther;
 }
 
-std::string emailLabel(const std::set<std::string>& t) {
-    if (t.count("work")) return kLabelWork;
-    if (t.count("home")) return kLabelHome;
+const char* emailLabel(unsigned t) {
+    if (t & kWork) return kLabelWork;
+    if (t & kHome) return kLabelHome;
     return kLabelOther;
 }
 
 // The preference of a TEL or EMAIL line: 1..100 (lower is preferred), 101 for none.
-int preference(const ContentLine& cl, const std::set<std::string>& types) {
-    if (types.count("pref")) return 1;
-    if (const Param* p = param(cl, "PREF"); p && !p->values.empty()) {
-        int n = std::atoi(p->values.front().c_str());
+int preference(const ValueParams& params) {
+    if (params.types & kPref) return 1;
+    if (params.pref) {
+        int n = std::atoi(params.pref->c_str());
         if (n >= 1 && n <= 100) return n;
     }
     return 101;
@@ -227,54 +308,55 @@ CardResult parseCard(const std::vector<ContentLine>& lines) {
     CardResult r;
     Person& p = r.card.person;
     bool isGroup = false;
-    std::string version, fn, uid;
+    std::string_view version;
+    std::string fn, uid;
     int phonePref = 102, emailPref = 102;
     for (const auto& cl : lines) {
-        const std::string& n = cl.name;
-        if (n == "VERSION") {
+        if (cl.is("VERSION")) {
             version = cl.value;
-        } else if (n == "N") {
-            auto parts = splitText(cl.value, ';');
-            auto set = [](std::optional<std::string>& field, const std::string& v) {
-                if (!v.empty()) field = v;
-            };
-            set(p.lastName, parts[0]);
-            if (parts.size() > 1) set(p.firstName, parts[1]);
-        } else if (n == "FN") {
+        } else if (cl.is("N")) {
+            int k = 0;
+            forEachComponent(cl.value, ';', [&](std::string&& part) {
+                if (!part.empty()) (k == 0 ? p.lastName : p.firstName) = std::move(part);
+                return ++k < 2;
+            });
+        } else if (cl.is("FN")) {
             fn = unescapeText(cl.value);
-        } else if (n == "ORG") {
-            if (auto org = splitText(cl.value, ';').front(); !org.empty()) p.organization = org;
-        } else if (n == "KIND" || n == "X-KIND") {
-            std::string kind = lower(cl.value);
-            if (kind == "org" || kind == "organization") p.company = true;
-            if (kind == "group") isGroup = true;
-        } else if (n == "UID") {
+        } else if (cl.is("ORG")) {
+            forEachComponent(cl.value, ';', [&](std::string&& org) {
+                if (!org.empty()) p.organization = std::move(org);
+                return false;
+            });
+        } else if (cl.is("KIND") || cl.is("X-KIND")) {
+            if (equalsNoCase(cl.value, "org") || equalsNoCase(cl.value, "organization")) p.company = true;
+            if (equalsNoCase(cl.value, "group")) isGroup = true;
+        } else if (cl.is("UID")) {
             uid = unescapeText(cl.value);
-        } else if (n == "TEL" || n == "EMAIL") {
-            auto types = typesOf(cl);
+        } else if (cl.is("TEL") || cl.is("EMAIL")) {
+            const bool tel = cl.is("TEL");
+            ValueParams params = valueParams(cl);
             std::string value = unescapeText(cl.value);
-            if (n == "TEL" && value.rfind("tel:", 0) == 0) value.erase(0, 4);
-            bool tel = n == "TEL";
+            if (tel && value.rfind("tel:", 0) == 0) value.erase(0, 4);
             MultiValue& mv = tel ? p.phones : p.emails;
             std::string label;
-            if (const Param* x = param(cl, "X-LABEL"); x && !x->values.empty() && !x->values.front().empty())
-                label = x->values.front();
-            else
-                label = tel ? phoneLabel(types) : emailLabel(types);
+            if (params.label && !params.label->empty()) label = std::move(*params.label);
+            else label = tel ? phoneLabel(params.types) : emailLabel(params.types);
             std::string id = mv.add(std::move(value), std::move(label));
             int& best = tel ? phonePref : emailPref;
-            if (int pref = preference(cl, types); pref < best && pref <= 100) {
+            if (int pref = preference(params); pref < best && pref <= 100) {
                 best = pref;
-                mv.primaryIdentifier = id;
+                mv.primaryIdentifier = std::move(id);
             }
-        } else if (n == "X-TARVO-MAILBOX") {
+        } else if (cl.is("X-TARVO-MAILBOX")) {
             p.properties["com.tarvo.mailbox"] = unescapeText(cl.value);
-        } else if (n == "CATEGORIES") {
-            for (auto& c : splitText(cl.value, ','))
-                if (!c.empty()) r.card.categories.push_back(c);
-        } else if (n == "MEMBER" || n == "X-MEMBER") {
+        } else if (cl.is("CATEGORIES")) {
+            forEachComponent(cl.value, ',', [&](std::string&& c) {
+                if (!c.empty()) r.card.categories.push_back(std::move(c));
+                return true;
+            });
+        } else if (cl.is("MEMBER") || cl.is("X-MEMBER")) {
             r.memberValues.push_back(unescapeText(cl.value));
-        } else if (n == "PRODID" || n == "REV") {
+        } else if (cl.is("PRODID") || cl.is("REV")) {
             // The writer's own bookkeeping; export writes fresh ones.
         } else {
             p.extraLines.emplace_back(cl.raw);
@@ -285,93 +367,108 @@ CardResult parseCard(const std::vector<ContentLine>& lines) {
         return r;
     }
     if (version != "3.0" && version != "4.0") {
-        r.problem = "vCard version " + version + " is not supported (3.0 and 4.0 are)";
+        r.problem = "vCard version " + std::string(version) + " is not supported (3.0 and 4.0 are)";
         return r;
     }
     if (uid.size() > kMaxVCardUidBytes) uid.clear();
     r.card.uidGiven = !uid.empty();
-    p.uid = uid;
+    p.uid = std::move(uid);
     if (isGroup) {
-        r.group = ParsedGroup{uid, fn.empty() ? p.lastName.value_or(std::string()) : fn, {}};
+        r.group = ParsedGroup{p.uid, fn.empty() ? p.lastName.value_or(std::string()) : fn, {}};
         return r;
     }
     // A card with only a formatted name keeps it as the first name, so the name survives.
     if (!p.firstName && !p.lastName && !p.company && !fn.empty() && (!p.organization || *p.organization != fn))
-        p.firstName = fn;
+        p.firstName = std::move(fn);
     return r;
 }
 
-}  // namespace
+// Reads a stream card by card, handing each person and group card on as it is read and
+// noting each skipped card in problems; false when the text is not a vCard stream at all.
+bool readVCards(std::string_view text, const std::function<void(ParsedVCards::Card&&)>& onPerson,
+                const std::function<void(ParsedGroup&&)>& onGroup, std::vector<std::string>& problems) {
+    LineReader in(text);
+    while (!in.done() && blank(in.text())) in.next();
+    if (in.done() || !equalsNoCase(in.text(), "BEGIN:VCARD")) return false;
 
-std::optional<ParsedVCards> parseVCards(std::string_view text) {
-    auto lines = splitLines(text);
-    std::size_t i = 0;
-    while (i < lines.size() && lines[i].text.find_first_not_of(" \t") == std::string_view::npos) ++i;
-    if (i == lines.size() || !equalsNoCase(lines[i].text, "BEGIN:VCARD")) return std::nullopt;
-
-    ParsedVCards out;
-    std::set<std::string> seenUids;
-    while (i < lines.size()) {
-        const PhysicalLine& begin = lines[i];
-        if (begin.text.find_first_not_of(" \t") == std::string_view::npos) { ++i; continue; }
-        if (!equalsNoCase(begin.text, "BEGIN:VCARD")) {
-            out.problems.push_back("line " + std::to_string(begin.number) + ": text outside a card, skipped");
-            while (i < lines.size() && !equalsNoCase(lines[i].text, "BEGIN:VCARD")) ++i;
+    std::unordered_set<std::string> seenUids;
+    // A card's logical lines: views into the text, or into unfolded, where continuation
+    // lines were joined (a deque, so that the strings stay where they are).
+    struct Logical {
+        std::string_view text;
+        std::size_t number;
+        std::string* unfolded;
+    };
+    std::vector<Logical> logical;
+    std::deque<std::string> unfolded;
+    std::vector<ContentLine> content;
+    while (!in.done()) {
+        if (blank(in.text())) {
+            in.next();
             continue;
         }
-        ++i;
-        // Collect the card's logical lines, unfolded.
-        std::vector<std::string> logical;
-        std::vector<std::size_t> numbers;
+        const std::size_t begin = in.number();
+        if (!equalsNoCase(in.text(), "BEGIN:VCARD")) {
+            problems.push_back("line " + std::to_string(begin) + ": text outside a card, skipped");
+            while (!in.done() && !equalsNoCase(in.text(), "BEGIN:VCARD")) in.next();
+            continue;
+        }
+        in.next();
+        // Collect the card's logical lines, unfolded. After the first problem the card is
+        // skipped, so its lines are only looked at for where the card ends.
+        logical.clear();
+        unfolded.clear();
         std::string problem;
         bool ended = false;
-        std::size_t cardBytes = 0;
-        for (; i < lines.size(); ++i) {
-            std::string_view t = lines[i].text;
+        for (; !in.done(); in.next()) {
+            std::string_view t = in.text();
             if (!t.empty() && (t[0] == ' ' || t[0] == '\t')) {
-                if (logical.empty()) continue;
-                if (logical.back().size() + t.size() > kMaxVCardLineBytes) {
-                    if (problem.empty()) problem = "a line longer than 16 MiB";
+                if (logical.empty() || !problem.empty()) continue;
+                Logical& last = logical.back();
+                if (last.text.size() + t.size() > kMaxVCardLineBytes) {
+                    problem = "a line longer than 16 MiB";
                     continue;
                 }
-                logical.back().append(t.substr(1));
-                cardBytes += t.size();
+                if (!last.unfolded) last.unfolded = &unfolded.emplace_back(last.text);
+                last.unfolded->append(t.substr(1));
+                last.text = *last.unfolded;
                 continue;
             }
-            if (equalsNoCase(t, "END:VCARD")) { ended = true; ++i; break; }
+            if (equalsNoCase(t, "END:VCARD")) {
+                ended = true;
+                in.next();
+                break;
+            }
             if (equalsNoCase(t, "BEGIN:VCARD")) break;  // the card above was never ended
-            if (t.empty()) continue;
+            if (t.empty() || !problem.empty()) continue;
             if (logical.size() >= kMaxVCardProperties) {
-                if (problem.empty()) problem = "more than 10000 properties";
+                problem = "more than 10000 properties";
                 continue;
             }
             if (t.size() > kMaxVCardLineBytes) {
-                if (problem.empty()) problem = "a line longer than 16 MiB";
+                problem = "a line longer than 16 MiB";
                 continue;
             }
-            logical.emplace_back(t);
-            numbers.push_back(lines[i].number);
-            cardBytes += t.size();
+            logical.push_back({t, in.number(), nullptr});
         }
-        std::string where = "line " + std::to_string(begin.number) + ": ";
         if (!ended) problem = "the card is not ended by END:VCARD";
         for (const auto& l : logical) {
             if (!problem.empty()) break;
-            if (l.find('\0') != std::string::npos) problem = "the card holds a NUL byte";
-            else if (!utf8Valid(l)) problem = "the card is not valid UTF-8";
+            if (l.text.find('\0') != std::string_view::npos) problem = "the card holds a NUL byte";
+            else if (!validUtf8(l.text)) problem = "the card is not valid UTF-8";
         }
-        std::vector<ContentLine> content;
+        content.clear();
         for (std::size_t k = 0; k < logical.size() && problem.empty(); ++k) {
-            auto cl = parseContentLine(logical[k]);
-            if (!cl) problem = "line " + std::to_string(numbers[k]) + " is not a content line";
-            else content.push_back(std::move(*cl));
+            auto cl = parseContentLine(logical[k].text);
+            if (!cl) problem = "line " + std::to_string(logical[k].number) + " is not a content line";
+            else content.push_back(*cl);
         }
         if (problem.empty()) {
             CardResult r = parseCard(content);
-            problem = r.problem;
+            problem = std::move(r.problem);
             if (problem.empty() && r.group) {
                 r.group->memberUids = std::move(r.memberValues);
-                out.groups.push_back(std::move(*r.group));
+                onGroup(std::move(*r.group));
             } else if (problem.empty()) {
                 auto& person = r.card.person;
                 if (person.uid.empty() || !seenUids.insert(person.uid).second) {
@@ -379,23 +476,35 @@ std::optional<ParsedVCards> parseVCards(std::string_view text) {
                     r.card.uidGiven = false;
                     seenUids.insert(person.uid);
                 }
-                out.persons.push_back(std::move(r.card));
+                onPerson(std::move(r.card));
             }
         }
-        if (!problem.empty()) out.problems.push_back(where + problem + ", card skipped");
-        (void)cardBytes;
+        if (!problem.empty()) problems.push_back("line " + std::to_string(begin) + ": " + problem + ", card skipped");
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<ParsedVCards> parseVCards(std::string_view text) {
+    ParsedVCards out;
+    if (!readVCards(
+            text, [&](ParsedVCards::Card&& card) { out.persons.push_back(std::move(card)); },
+            [&](ParsedGroup&& group) { out.groups.push_back(std::move(group)); }, out.problems))
+        return std::nullopt;
     return out;
 }
 
 bool importVCards(ContactStore& store, std::string_view text, ImportReport& report, std::string* error) {
     report = {};
-    auto parsed = parseVCards(text);
-    if (!parsed) {
-        if (error) *error = "not a vCard file (it does not start with BEGIN:VCARD)";
-        return false;
+    {
+        LineReader in(text);
+        while (!in.done() && blank(in.text())) in.next();
+        if (in.done() || !equalsNoCase(in.text(), "BEGIN:VCARD")) {
+            if (error) *error = "not a vCard file (it does not start with BEGIN:VCARD)";
+            return false;
+        }
     }
-    report.problems = parsed->problems;
     // The lookups of every card share one snapshot of the book (save ends it).
     store.beginReading();
     std::vector<Group> groups = store.groups();
@@ -424,20 +533,31 @@ bool importVCards(ContactStore& store, std::string_view text, ImportReport& repo
         changedGroups.insert(g);
     };
 
-    for (auto& card : parsed->persons) {
-        Person& p = card.person;
-        for (const auto& [name, value] : p.properties)
-            if (!store.propertyType(name)) store.addProperty(name, "string");
-        if (store.hasPerson(p.uid)) {
-            if (!store.updatePerson(p)) break;
-            ++report.updated;
-        } else {
-            if (!store.addPerson(p)) break;
-            ++report.added;
-        }
-        for (const auto& category : card.categories) addMember(groupNamed({}, category), p.uid);
-    }
-    for (auto& pg : parsed->groups) {
+    // Persons go into the store as they are read (moved, not copied); group cards wait
+    // until every person is in, since they name persons that may come after them.
+    bool refused = false;
+    std::vector<ParsedGroup> groupCards;
+    readVCards(
+        text,
+        [&](ParsedVCards::Card&& card) {
+            if (refused) return;
+            Person& p = card.person;
+            for (const auto& [name, value] : p.properties)
+                if (!store.propertyType(name)) store.addProperty(name, "string");
+            const std::string uid = p.uid;
+            // A uid the book knows already updates that person.
+            if (store.addPerson(std::move(p))) {
+                ++report.added;
+            } else if (store.updatePerson(std::move(p))) {
+                ++report.updated;
+            } else {
+                refused = true;
+                return;
+            }
+            for (const auto& category : card.categories) addMember(groupNamed({}, category), uid);
+        },
+        [&](ParsedGroup&& group) { groupCards.push_back(std::move(group)); }, report.problems);
+    for (auto& pg : groupCards) {
         std::size_t g = groupNamed(pg.uid, pg.name);
         if (groups[g].uid.empty() && !pg.uid.empty() && !store.group(pg.uid)) {
             groups[g].uid = pg.uid;  // made from CATEGORIES above: the card gives its uid
