@@ -109,7 +109,12 @@ public:
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), col));
         return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), col)));
     }
-    std::string textOrEmpty(int col) const { return text(col).value_or(std::string()); }
+    std::string textOrEmpty(int col) const { return std::string(view(col)); }
+    // The column's text until the next step (empty for NULL).
+    std::string_view view(int col) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), col));
+        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), col))) : std::string_view();
+    }
 
 private:
     CHandle<sqlite3_stmt, sqlite3_finalize> stmt_;
@@ -381,40 +386,51 @@ std::vector<Person> ContactStore::loadPersons(const char* where, std::string_vie
     std::string filter = where ? std::string(" WHERE ") + where : std::string();
     Statement rows(db_, ("SELECT id, uid, first, last, organization, company FROM person" + filter + " ORDER BY id").c_str());
     if (where && std::strchr(where, '?')) rows.bind(1, uid);
-    std::map<sqlite3_int64, std::size_t> byId;
+    std::vector<sqlite3_int64> ids;  // of out's persons, ascending
     while (rows.step() == SQLITE_ROW) {
-        Person p;
+        Person& p = out.emplace_back();
         p.uid = rows.textOrEmpty(1);
         p.firstName = rows.text(2);
         p.lastName = rows.text(3);
         p.organization = rows.text(4);
         p.company = rows.integer(5) != 0;
-        byId[rows.integer(0)] = out.size();
-        out.push_back(std::move(p));
+        ids.push_back(rows.integer(0));
     }
     if (out.empty()) return out;
 
     // The other tables in one pass each, joined by id in memory: a handful of queries
-    // whatever the number of persons.
+    // whatever the number of persons. Their rows come by person, so the person of the
+    // row before is tried first.
+    std::size_t last = 0;
     auto personOf = [&](sqlite3_int64 id) -> Person* {
-        auto it = byId.find(id);
-        return it == byId.end() ? nullptr : &out[it->second];
+        if (ids[last] != id) {
+            auto it = std::lower_bound(ids.begin(), ids.end(), id);
+            if (it == ids.end() || *it != id) return nullptr;
+            last = static_cast<std::size_t>(it - ids.begin());
+        }
+        return &out[last];
     };
-    Statement values(db_,
-                     "SELECT person, property, identifier, label, value, is_primary FROM multivalue "
-                     "ORDER BY person, property, position");
+    // Only the rows of the persons read (one, when a person is looked up by uid).
+    const std::string ofThem = where ? " WHERE person IN (SELECT id FROM person" + filter + ")" : std::string();
+    auto query = [&](const std::string& sql) {
+        Statement q(db_, sql.c_str());
+        if (where && std::strchr(where, '?')) q.bind(1, uid);
+        return q;
+    };
+    Statement values = query("SELECT person, property, identifier, label, value, is_primary FROM multivalue" + ofThem +
+                             " ORDER BY person, property, position");
     while (values.step() == SQLITE_ROW) {
         Person* p = personOf(values.integer(0));
         if (!p) continue;
-        MultiValue& mv = values.textOrEmpty(1) == "phone" ? p->phones : p->emails;
+        MultiValue& mv = values.view(1) == "phone" ? p->phones : p->emails;
         mv.items.push_back({values.textOrEmpty(2), values.textOrEmpty(3), values.textOrEmpty(4)});
         if (values.integer(5)) mv.primaryIdentifier = mv.items.back().identifier;
     }
-    Statement props(db_, "SELECT person, name, value FROM person_property");
+    Statement props = query("SELECT person, name, value FROM person_property" + ofThem);
     while (props.step() == SQLITE_ROW)
         if (Person* p = personOf(props.integer(0))) p->properties[props.textOrEmpty(1)] = props.textOrEmpty(2);
     if (!withLines) return out;
-    Statement lines(db_, "SELECT person, line FROM vcard_line ORDER BY person, position");
+    Statement lines = query("SELECT person, line FROM vcard_line" + ofThem + " ORDER BY person, position");
     while (lines.step() == SQLITE_ROW)
         if (Person* p = personOf(lines.integer(0))) p->extraLines.push_back(lines.textOrEmpty(1));
     return out;
@@ -745,9 +761,10 @@ bool ContactStore::writePending(std::string* error) {
                           "INSERT INTO ab_group(uid, name) VALUES (?1, ?2) "
                           "ON CONFLICT(uid) DO UPDATE SET name = excluded.name RETURNING id");
     Statement clearMembers(db_, "DELETE FROM group_member WHERE grp = ?1");
+    // A member the book does not hold (a NULL person) or holds already is skipped.
     Statement addMember(db_,
                         "INSERT OR IGNORE INTO group_member(grp, person, position) "
-                        "SELECT ?1, id, ?3 FROM person WHERE uid = ?2");
+                        "VALUES (?1, (SELECT id FROM person WHERE uid = ?2), ?3)");
     std::vector<std::string> groupOrder = pendingGroupOrder_;
     for (const auto& [uid, g] : pendingGroups_)
         if (std::find(groupOrder.begin(), groupOrder.end(), uid) == groupOrder.end()) groupOrder.push_back(uid);
@@ -762,7 +779,7 @@ bool ContactStore::writePending(std::string* error) {
         if (!clearMembers.bind(1, id).run()) return fail("saving a group");
         for (std::size_t i = 0; i < g.members.size(); ++i) {
             addMember.reset();
-            if (!addMember.bind(1, id).bind(2, g.members[i]).bind(3, static_cast<sqlite3_int64>(i)).run())
+            if (!addMember.bind(1, id).bindKept(2, g.members[i]).bind(3, static_cast<sqlite3_int64>(i)).run())
                 return fail("saving a group member");
         }
     }

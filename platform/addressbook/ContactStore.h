@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -163,7 +164,12 @@ private:
     bool readOnly_ = false;
     bool reading_ = false;
 
-    std::map<std::string, Person, std::less<>> pendingPersons_;
+    // Looked up once per card of an import and once per person of a save: hashed.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Person, TextHash, std::equal_to<>> pendingPersons_;
     std::vector<std::string> pendingPersonOrder_;
     std::set<std::string, std::less<>> removedPersons_;
     std::map<std::string, Group, std::less<>> pendingGroups_;

@@ -18,23 +18,32 @@ namespace {
 constexpr std::size_t kFoldOctets = 75;
 constexpr std::string_view kUrnUuid = "urn:uuid:";
 
+// Names, parameters and the words compared with them are ASCII: their case is ASCII case,
+// whatever the locale.
+constexpr unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
 bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
+               return asciiLower(x) == asciiLower(y);
            });
 }
 
-// Valid UTF-8, checked eight bytes at a time while the text is ASCII (most of a card).
+// Valid UTF-8; runs of ASCII (most of a card) are skipped eight bytes at a time.
 bool validUtf8(std::string_view s) {
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
+    for (std::size_t i = 0; i < s.size();) {
         std::uint64_t word;
-        std::memcpy(&word, s.data() + i, 8);
-        if (word & 0x8080808080808080ull) break;
+        if (i + 8 <= s.size() && (std::memcpy(&word, s.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            i += 8;
+        } else if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+        } else {
+            const Utf8Char c = utf8Decode(s, i);
+            if (!c.wellFormed) return false;
+            i += c.length;
+        }
     }
-    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-    return i == s.size() || utf8Valid(s.substr(i));
+    return true;
 }
 
 // The physical lines of a stream in order, each with its number (from 1). Lines end with
@@ -187,6 +196,7 @@ void appendUnescaped(std::string& out, std::string_view v) {
 }
 
 std::string unescapeText(std::string_view v) {
+    if (v.find('\\') == std::string_view::npos) return std::string(v);
     std::string out;
     out.reserve(v.size());
     appendUnescaped(out, v);
@@ -311,6 +321,14 @@ CardResult parseCard(const std::vector<ContentLine>& lines) {
     std::string_view version;
     std::string fn, uid;
     int phonePref = 102, emailPref = 102;
+    // The person's lists made at their size at once, so that its values lie together.
+    std::size_t phones = 0, emails = 0;
+    for (const auto& cl : lines) {
+        phones += cl.is("TEL");
+        emails += cl.is("EMAIL");
+    }
+    p.phones.items.reserve(phones);
+    p.emails.items.reserve(emails);
     for (const auto& cl : lines) {
         if (cl.is("VERSION")) {
             version = cl.value;
