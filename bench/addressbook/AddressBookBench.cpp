@@ -8,9 +8,10 @@
 //   search    a keystroke in the picker's search field on "All" (about 20,000 candidates:
 //             filter, refill, sort, the first screenful of cells): typing "0" and the
 //             cancel button; target median < 5 ms;
-//   qt-search the same keystrokes with the Qt front end attached (offscreen, painted),
-//             against a bare QAbstractTableModel reset of the same cells in a tree view of
-//             the same size; target <= 2 x;
+//   qt-search the same keystrokes with the Qt front end attached (offscreen, painted), as
+//             a person makes them: the key pressed in the search field's line edit and its
+//             cancel button clicked; against a bare QAbstractTableModel reset of the same
+//             cells in a tree view of the same size; target <= 2 x;
 //   cover     the setup's cover preview after a keystroke in the notes, against a bare
 //             Cairo PDF page with Pango text read back and drawn by Poppler; target <= 2 x.
 // Figures are min / median / max in milliseconds.
@@ -22,7 +23,9 @@
 #include <sqlite3.h>
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTreeView>
 
 #include <algorithm>
@@ -215,6 +218,13 @@ public:
     std::vector<std::pair<QString, QString>> cells;
 };
 
+// Until the view shows the change: a model reset lays the view out on a zero timer, whose
+// paint request is handled on the next pass.
+void showNow(QApplication& app) {
+    app.processEvents();
+    app.processEvents();
+}
+
 ui::Window* front() { return ui::Application::shared().modalWindow(); }
 ui::Control* tpde(std::int32_t n) { return front()->findControl(ui::ControlID{FourCC("TPDE"), n}); }
 
@@ -351,19 +361,25 @@ int main(int argc, char** argv) {
     print("bare select", select);
     ratio("picker / select", pick, select, 3);
 
-    // Search keystrokes, the model alone.
+    // Search keystrokes, the model alone: typing "0" and the cancel button, each with what
+    // it takes to show the result.
     Stats narrow{}, cancel{};
     std::size_t narrowed = 0;
-    auto keystrokes = [&](const std::function<void()>& settle, Stats& typed, Stats& cancelled) {
+    struct Keys {
+        std::function<void()> type, cancel, settle;
+    };
+    auto keystrokes = [&](const std::function<Keys()>& make, Stats& typed, Stats& cancelled) {
         insidePicker(*bundle, [&] {
-            ui::Control* search = tpde(1002);
+            const Keys keys = make();
             auto* persons = dynamic_cast<ui::DataBrowser*>(tpde(1001));
-            typed = measure([&] { ui::typeText(*search, "0"); readScreen(); settle(); }, 21, [&] { ui::clearText(*search); settle(); });
+            typed = measure([&] { keys.type(); readScreen(); keys.settle(); }, 21, [&] { keys.cancel(); keys.settle(); });
             narrowed = persons->shownItems().size();
-            cancelled = measure([&] { ui::clearText(*search); readScreen(); settle(); }, 21, [&] { ui::typeText(*search, "0"); settle(); });
+            cancelled = measure([&] { keys.cancel(); readScreen(); keys.settle(); }, 21, [&] { keys.type(); keys.settle(); });
+            if (persons->shownItems().size() != std::size_t(persons->itemCount()) || tpde(1002)->text() != "")
+                std::fprintf(stderr, "search: the cancel button left %s\n", tpde(1002)->text().c_str());
         });
     };
-    keystrokes([] {}, narrow, cancel);
+    keystrokes([] { return Keys{[] { ui::typeText(*tpde(1002), "0"); }, [] { ui::clearText(*tpde(1002)); }, [] {}}; }, narrow, cancel);
     std::printf("typing \"0\" leaves %zu of %zu rows\n", narrowed, candidates);
     print("search \"0\"", narrow);
     print("search cancel", cancel);
@@ -374,7 +390,24 @@ int main(int argc, char** argv) {
     host::qt::QtFrontEnd qtFrontEnd(app);
     qtFrontEnd.attach();
     Stats qtNarrow{}, qtCancel{};
-    keystrokes([&] { app.processEvents(); }, qtNarrow, qtCancel);
+    keystrokes(
+        [&] {
+            auto* field = qtFrontEnd.widgetFor(*tpde(1002));
+            auto* cancelButton = field ? field->findChild<QAction*>("cancel") : nullptr;
+            if (!cancelButton) {
+                std::fprintf(stderr, "qt: the search field shows no cancel button\n");
+                std::exit(1);
+            }
+            return Keys{[field] {
+                            QKeyEvent press(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
+                            QCoreApplication::sendEvent(field, &press);
+                            QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier, "0");
+                            QCoreApplication::sendEvent(field, &release);
+                        },
+                        [cancelButton] { cancelButton->trigger(); }, [&] { showNow(app); }};
+        },
+        qtNarrow, qtCancel);
+    std::printf("typing \"0\" in Qt leaves %zu of %zu rows\n", narrowed, candidates);
     qtFrontEnd.detach();
     auto cellsOf = [&](bool narrowOnly) {
         std::vector<std::pair<QString, QString>> cells;
@@ -391,9 +424,9 @@ int main(int argc, char** argv) {
     view.setUniformRowHeights(true);
     view.setGeometry(200, 48, 420, 330);
     view.show();
-    app.processEvents();
-    const Stats bareNarrow = measure([&] { model.reset(narrowCells); app.processEvents(); }, 21, [&] { model.reset(allCells); app.processEvents(); });
-    const Stats bareAll = measure([&] { model.reset(allCells); app.processEvents(); }, 21, [&] { model.reset(narrowCells); app.processEvents(); });
+    showNow(app);
+    const Stats bareNarrow = measure([&] { model.reset(narrowCells); showNow(app); }, 21, [&] { model.reset(allCells); showNow(app); });
+    const Stats bareAll = measure([&] { model.reset(allCells); showNow(app); }, 21, [&] { model.reset(narrowCells); showNow(app); });
     print("qt search \"0\"", qtNarrow);
     print("bare reset (narrow)", bareNarrow);
     ratio("qt \"0\" / bare", qtNarrow, bareNarrow, 2);

@@ -95,7 +95,9 @@ void refreshWidget(Control& c, QWidget* w) {
         const QSignalBlocker block(w);
         refresh(c, w);
     }
-    w->update();
+    // A list's view repaints what its model reports changed; redrawing it whole at every
+    // refresh would paint thousands of rows' frame, header and scroll bars for nothing.
+    if (c.kind() != ControlKind::DataBrowser) w->update();
 }
 
 }  // namespace ard::host::qt

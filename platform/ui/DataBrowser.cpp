@@ -47,6 +47,11 @@ DataBrowserItemID largestOf(const std::vector<DataBrowserItemID>& ids) {
 
 void DataBrowser::invalidateOrder() { shownValid_ = false; }
 
+void DataBrowser::itemsChanged() {
+    ++revision_;
+    notify(ControlChange::Items);
+}
+
 bool DataBrowser::hasColumn(FourCC property) const {
     return std::any_of(columns_.begin(), columns_.end(), [&](const DataBrowserColumn& c) { return c.property == property; });
 }
@@ -56,14 +61,14 @@ bool DataBrowser::setSortProperty(FourCC property, bool descending) {
     sortProperty_ = property;
     descending_ = descending;
     invalidateOrder();
-    notify(ControlChange::Items);
+    itemsChanged();
     return true;
 }
 
 void DataBrowser::setSortOrder(SortLess less) {
     sortLess_ = std::move(less);
     invalidateOrder();
-    notify(ControlChange::Items);
+    itemsChanged();
 }
 
 const std::vector<DataBrowserItemID>& DataBrowser::shownItems() const {
@@ -100,14 +105,14 @@ DataBrowserItemID DataBrowser::itemAtPosition(int position) const {
 
 void DataBrowser::addColumn(DataBrowserColumn c) {
     columns_.push_back(std::move(c));
-    notify(ControlChange::Items);
+    itemsChanged();
 }
 
 void DataBrowser::removeAllColumns() {
     columns_.clear();
     sortProperty_ = FourCC();
     invalidateOrder();
-    notify(ControlChange::Items);
+    itemsChanged();
 }
 
 std::string DataBrowser::cellText(DataBrowserItemID item, FourCC property) const {
@@ -130,7 +135,7 @@ void DataBrowser::addItems(const std::vector<DataBrowserItemID>& ids) {
     for (auto id : ids)
         if (id != 0 && held.insert(id)) items_.push_back(id);
     invalidateOrder();
-    notify(ControlChange::Items);
+    itemsChanged();
 }
 
 void DataBrowser::setItems(const std::vector<DataBrowserItemID>& ids) {
@@ -142,7 +147,7 @@ void DataBrowser::setItems(const std::vector<DataBrowserItemID>& ids) {
     const std::size_t selected = selection_.size();
     std::erase_if(selection_, [&](DataBrowserItemID id) { return !held.contains(id); });
     invalidateOrder();
-    notify(ControlChange::Items);
+    itemsChanged();
     if (selection_.size() != selected) notify(ControlChange::Selection);
 }
 
@@ -157,13 +162,13 @@ void DataBrowser::removeItems(const std::vector<DataBrowserItemID>& ids) {
         }
     }
     invalidateOrder();
-    notify(ControlChange::Items);
+    itemsChanged();
     notify(ControlChange::Selection);
 }
 
 void DataBrowser::updateItems() {
     invalidateOrder();
-    notify(ControlChange::Items);
+    itemsChanged();
 }
 
 void DataBrowser::setSelection(const std::vector<DataBrowserItemID>& ids, SelectionOp op) {

@@ -45,6 +45,7 @@ public:
     void setCellText(CellText fn) {
         cellText_ = std::move(fn);
         shownValid_ = false;
+        ++revision_;
     }
     // Text of one cell; "" without a callback.
     std::string cellText(DataBrowserItemID item, FourCC property) const;
@@ -61,6 +62,9 @@ public:
     void removeItems(const std::vector<DataBrowserItemID>& ids);
     // The caller's data for these rows changed (the front end re-reads their cells).
     void updateItems();
+    // Counts the changes of rows, columns, order and cell texts (the callback or the
+    // caller's data): a front end redraws the cells when it moved, not at every refresh.
+    std::uint64_t revision() const { return revision_; }
 
     // Selected rows in the order they were selected.
     const std::vector<DataBrowserItemID>& selection() const { return selection_; }
@@ -84,6 +88,7 @@ public:
 
 private:
     void invalidateOrder();
+    void itemsChanged();
 
     std::vector<DataBrowserColumn> columns_;
     bool multiple_ = false;
@@ -95,6 +100,7 @@ private:
     SortLess sortLess_;
     mutable std::vector<DataBrowserItemID> shown_;  // shownItems(), made when first asked for
     mutable bool shownValid_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace ard::ui

@@ -352,6 +352,51 @@ TEST_F(QtFrontEndTest, ListColumnsFillingTheFrameFitTheView) {
     EXPECT_EQ(view->header()->length(), view->viewport()->width());
 }
 
+// A list draws its cells again when its browser reports a change (texts, order,
+// selection, rows), not when its window refreshes after input elsewhere.
+TEST_F(QtFrontEndTest, ListsRedrawWhenTheirBrowserChanges) {
+    auto* browser = static_cast<ui::DataBrowser*>(controls[ControlKind::DataBrowser]);
+    auto* view = widget<QTreeView>(ControlKind::DataBrowser);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    view->installEventFilter(&counter);  // its frame
+    view->viewport()->installEventFilter(&counter);
+    std::string mark;
+    browser->setCellText([&](ui::DataBrowserItemID id, FourCC) { return "Row " + std::to_string(id) + mark; });
+    auto paintsAfter = [&](const std::function<void()>& change) {
+        qtApp().processEvents();
+        counter.paints = 0;
+        change();
+        // A reset lays the view out on a timer, whose paint comes on the next pass.
+        qtApp().processEvents();
+        qtApp().processEvents();
+        return counter.paints;
+    };
+    EXPECT_GT(paintsAfter([&] { browser->updateItems(); }), 0) << "a new cell callback";
+    EXPECT_EQ(paintsAfter([&] { QTest::keyClicks(widget<QLineEdit>(ControlKind::EditText), "ab"); }), 0);
+    EXPECT_GT(paintsAfter([&] {
+        mark = "!";
+        browser->updateItems();
+    }), 0);
+    EXPECT_EQ(view->model()->index(0, 0).data().toString(), "Row 1!");
+    EXPECT_GT(paintsAfter([&] { browser->setSortProperty(FourCC("name"), true); }), 0);
+    EXPECT_EQ(view->model()->index(0, 0).data().toString(), "Row 3!");
+    EXPECT_GT(paintsAfter([&] { browser->setSelection({2}); }), 0);
+    ASSERT_EQ(view->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(view->selectionModel()->selectedRows().front().row(), 1);
+    EXPECT_GT(paintsAfter([&] { browser->setSelection({}); }), 0);
+    EXPECT_FALSE(view->selectionModel()->hasSelection());
+    EXPECT_GT(paintsAfter([&] { browser->setItems({2}); }), 0);
+    EXPECT_EQ(view->model()->rowCount(), 1);
+    view->removeEventFilter(&counter);
+    view->viewport()->removeEventFilter(&counter);
+}
+
 // The search field's cancel button shows while it holds text and empties it through the
 // model, which hears the cancel and the change.
 TEST_F(QtFrontEndTest, SearchFieldCancelButtonEmptiesItThroughTheModel) {

@@ -46,15 +46,19 @@ public:
     }
 
     // Takes the browser's rows and columns: a reset when they differ, else the cells are
-    // drawn again (their texts may have changed). True when the columns changed.
+    // drawn again when the browser changed since (their texts may have). A refresh for
+    // another reason draws nothing. True when the columns changed.
     bool take() {
         const auto& shown = browser_.shownItems();
         const auto& columns = browser_.columns();
         bool sameColumns = columns.size() == columns_.size();
         for (std::size_t i = 0; sameColumns && i < columns.size(); ++i)
             sameColumns = columns[i].property == columns_[i].property && columns[i].title == columns_[i].title;
+        const bool changed = !taken_ || browser_.revision() != revision_;
+        taken_ = true;
+        revision_ = browser_.revision();
         if (sameColumns && shown == rows_) {
-            if (!rows_.empty() && !columns_.empty())
+            if (changed && !rows_.empty() && !columns_.empty())
                 emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(columns_.size()) - 1), {Qt::DisplayRole});
             return false;
         }
@@ -69,6 +73,8 @@ private:
     ui::DataBrowser& browser_;
     std::vector<ui::DataBrowserItemID> rows_;
     std::vector<ui::DataBrowserColumn> columns_;
+    bool taken_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 BrowserModel* modelOf(QTreeView* view) { return static_cast<BrowserModel*>(view->model()); }
@@ -90,11 +96,15 @@ QWidget* createDataBrowser(ui::Control& c, QWidget* parent, WidgetHost& host) {
         // The rows already selected keep their order; new ones follow in the view's order.
         std::vector<ui::DataBrowserItemID> picked;
         for (const QModelIndex& index : view->selectionModel()->selectedRows()) picked.push_back(model->row(index.row()));
+        std::vector<ui::DataBrowserItemID> pickedSorted = picked, keptSorted;
+        std::sort(pickedSorted.begin(), pickedSorted.end());
         std::vector<ui::DataBrowserItemID> rows;
         for (auto id : browser->selection())
-            if (std::find(picked.begin(), picked.end(), id) != picked.end()) rows.push_back(id);
+            if (std::binary_search(pickedSorted.begin(), pickedSorted.end(), id)) rows.push_back(id);
+        keptSorted = rows;
+        std::sort(keptSorted.begin(), keptSorted.end());
         for (auto id : picked)
-            if (std::find(rows.begin(), rows.end(), id) == rows.end()) rows.push_back(id);
+            if (!std::binary_search(keptSorted.begin(), keptSorted.end(), id)) rows.push_back(id);
         host.userInput(c, [browser, rows] { ui::selectRows(*browser, rows); });
     });
     QObject::connect(view, &QTreeView::doubleClicked, view, [model, browser, &c, &host](const QModelIndex& index) {
@@ -138,22 +148,29 @@ void refreshDataBrowser(ui::Control& c, QWidget* w) {
     for (std::size_t i = 0; i < browser->columns().size(); ++i)
         if (browser->columns()[i].property == browser->sortProperty()) sorted = int(i);
     view->header()->setSortIndicator(sorted, browser->sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
-    // The model's selection, as ranges of consecutive rows.
-    QItemSelection selection;
-    const auto& rows = model->rows();
-    const int last = int(model->columnCount({})) - 1;
-    if (browser->selection().empty()) {
-        if (view->selectionModel()->hasSelection()) view->selectionModel()->clearSelection();
+    // The model's selection, where the view shows another, as ranges of consecutive rows.
+    // The selection model's signals are blocked, so the view is told to redraw.
+    std::vector<ui::DataBrowserItemID> selected = browser->selection(), inView;
+    for (const QModelIndex& index : view->selectionModel()->selectedRows()) inView.push_back(model->row(index.row()));
+    std::sort(selected.begin(), selected.end());
+    std::sort(inView.begin(), inView.end());
+    if (selected == inView) return;
+    if (selected.empty()) {
+        view->selectionModel()->clearSelection();
         view->viewport()->update();
         return;
     }
+    auto isSelected = [&](ui::DataBrowserItemID id) { return std::binary_search(selected.begin(), selected.end(), id); };
+    QItemSelection selection;
+    const auto& rows = model->rows();
+    const int last = int(model->columnCount({})) - 1;
     for (int r = 0; r < int(rows.size()) && last >= 0;) {
-        if (!browser->isSelected(rows[std::size_t(r)])) {
+        if (!isSelected(rows[std::size_t(r)])) {
             ++r;
             continue;
         }
         int end = r;
-        while (end + 1 < int(rows.size()) && browser->isSelected(rows[std::size_t(end + 1)])) ++end;
+        while (end + 1 < int(rows.size()) && isSelected(rows[std::size_t(end + 1)])) ++end;
         selection.select(model->index(r, 0), model->index(end, last));
         r = end + 1;
     }
