@@ -172,9 +172,12 @@ double threadSeconds() {
 }
 
 // Times fn over the benchmark's iterations (thread CPU time); records min, median and max.
-void timed(benchmark::State& state, const std::string& name, const std::function<void()>& fn) {
+// setUp, when given, runs untimed before each iteration.
+void timed(benchmark::State& state, const std::string& name, const std::function<void()>& fn,
+           const std::function<void()>& setUp = {}) {
     std::vector<double> runs;
     for (auto _ : state) {
+        if (setUp) setUp();
         const double start = threadSeconds();
         fn();
         runs.push_back(threadSeconds() - start);
@@ -213,11 +216,15 @@ void BM_RefillAfterOneInsert(benchmark::State& state) {
     specialpages::SpecialPagesSyncTicket(panel.ctx, ticket, true);
     Insert added;
     added.setStartPage(7);
-    timed(state, "refill", [&] {
-        panel.ctx.pages.inserts.add(added);
-        specialpages::UpdateSpecialPagesSummary(panel.ctx);
-        benchmark::DoNotOptimize(panel.readCells());
-    });
+    // Each iteration starts again from the ticket's pages, so every refill is at the same size.
+    timed(
+        state, "refill",
+        [&] {
+            panel.ctx.pages.inserts.add(added);
+            specialpages::UpdateSpecialPagesSummary(panel.ctx);
+            benchmark::DoNotOptimize(panel.readCells());
+        },
+        [&] { specialpages::SpecialPagesSyncTicket(panel.ctx, ticket, true); });
 }
 
 BENCHMARK(BM_DecodeRecords)->ArgName("pages")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
