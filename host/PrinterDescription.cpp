@@ -70,6 +70,10 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
     auto localized = [&](const char* keyword, const char* name) {
         return translates ? ppdLocalizeAttr(file, keyword, name) : ppdFindAttr(file, keyword, name);
     };
+    // Without translations an attribute is looked up only under keywords some attribute
+    // has: one search per keyword spares a search per choice that cannot find anything.
+    auto mayHave = [&](const char* keyword) { return translates || ppdFindAttr(file, keyword, nullptr) != nullptr; };
+    const bool mayHaveTranslations = mayHave("Translation");
     // libcups hands the option, choice and group texts over in UTF-8, but an attribute's
     // text (a translation) in the encoding the PPD declares.
     const char* encoding = PPDEncodingForLanguageEncoding(PPDDeclaredLanguageEncoding(file));
@@ -89,25 +93,33 @@ std::optional<PrinterDescription> readPrinterDescription(const std::string& path
     } else {
         d.defaultPageSize = attrValue(file, "DefaultPageSize");
     }
+    int optionCount = 0;
+    for (int g = 0; g < file->num_groups; ++g) optionCount += file->groups[g].num_options;
+    d.options.reserve(std::size_t(optionCount));
     for (int g = 0; g < file->num_groups; ++g) {
         const ppd_group_t& group = file->groups[g];
-        const std::string groupText = translation(localized("Translation", group.name), group.text, group.name);
+        const std::string groupText = translation(
+            mayHaveTranslations ? localized("Translation", group.name) : nullptr, group.text, group.name);
         for (int o = 0; o < group.num_options; ++o) {
             const ppd_option_t& option = group.options[o];
             // The texts in the person's language where the PPD translates them, read without
             // changing the shared parse.
             PpdOptionText text;
             text.keyword = option.keyword;
-            text.text = translation(localized("Translation", option.keyword), option.text, option.keyword);
+            text.text = translation(mayHaveTranslations ? localized("Translation", option.keyword) : nullptr,
+                                    option.text, option.keyword);
             text.defaultChoice = option.defchoice;
             text.kind = option.ui == PPD_UI_BOOLEAN    ? PpdOptionText::Kind::Boolean
                         : option.ui == PPD_UI_PICKMANY ? PpdOptionText::Kind::PickMany
                                                        : PpdOptionText::Kind::PickOne;
             text.group = group.name;
             text.groupText = groupText;
+            const bool choicesMayHaveTexts = mayHave(option.keyword);
+            text.choices.reserve(std::size_t(std::max(option.num_choices, 0)));
             for (int c = 0; c < option.num_choices; ++c) {
                 const ppd_choice_t& choice = option.choices[c];
-                text.choices.push_back({choice.choice, translation(localized(option.keyword, choice.choice), choice.text, choice.choice)});
+                ppd_attr_t* attr = choicesMayHaveTexts ? localized(option.keyword, choice.choice) : nullptr;
+                text.choices.push_back({choice.choice, translation(attr, choice.text, choice.choice)});
             }
             d.options.push_back(std::move(text));
         }

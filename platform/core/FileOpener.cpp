@@ -83,7 +83,7 @@ FileHandle::~FileHandle() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-FileHandle openForReading(const std::string& path, FileKind kind, FileError* error, bool noFollow) {
+FileHandle openForReading(const std::string& path, FileKind kind, FileError* error, bool noFollow, struct stat* status) {
     int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0);
     FileHandle fd(::open(path.c_str(), flags));
     if (!fd) {
@@ -106,6 +106,7 @@ FileHandle openForReading(const std::string& path, FileKind kind, FileError* err
     }
     // Regular files ignore O_NONBLOCK, but libraries handed the descriptor expect a plain one.
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    if (status) *status = st;
     return FileHandle(fd.release(), std::size_t(st.st_size));
 }
 

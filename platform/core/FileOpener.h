@@ -16,6 +16,8 @@
 // error.problem tells why a read failed (for the person's message), error.code is the
 // errno value, error.message names the file and the reason. errno is also left set.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -88,8 +90,10 @@ private:
 };
 
 // Opens path for reading (see the top of this file). The descriptor is blocking again
-// when returned. An empty handle, with *error filled, on failure.
-FileHandle openForReading(const std::string& path, FileKind kind, FileError* error = nullptr, bool noFollow = false);
+// when returned. An empty handle, with *error filled, on failure. *status, when given,
+// receives what fstat said of the opened file.
+FileHandle openForReading(const std::string& path, FileKind kind, FileError* error = nullptr, bool noFollow = false,
+                          struct stat* status = nullptr);
 
 // The whole file, read through openForReading; nullopt with *error on failure.
 std::optional<std::string> readFile(const std::string& path, FileKind kind, FileError* error = nullptr,

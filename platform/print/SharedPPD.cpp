@@ -77,8 +77,8 @@ std::shared_ptr<SharedPPD> SharedPPD::open(const std::string& path, file::FileEr
                                                  it->second.identity == identityOf(st))
             return held;
 
-    file::FileHandle fd = file::openForReading(path, file::FileKind::printerDescription, error);
-    if (!fd || ::fstat(fd.get(), &st) != 0) return nullptr;
+    file::FileHandle fd = file::openForReading(path, file::FileKind::printerDescription, error, false, &st);
+    if (!fd) return nullptr;
     // The identity is the opened file's, so that a file replaced meanwhile is not mistaken
     // for the one parsed.
     const FileIdentity identity = identityOf(st);
