@@ -59,14 +59,16 @@ struct _PickerContext {
     std::string allName;
     // What a keystroke needs of each candidate, made once when the picker opens: the
     // searched fields (last name, first name, fax number and its label) case folded, and
-    // its place in each order of the person list, so that a refill compares numbers.
+    // its place in each order of the person list, so that a refill compares numbers. Kept
+    // in the order of "All", which each group's list follows, so a refill reads them front
+    // to back; the places of the shown rows are copied beside them for the sort.
     struct Keys {
         std::array<std::optional<std::u16string>, 4> search;
-        std::uint32_t byName = 0, byFax = 0;
+        std::array<std::uint32_t, 2> places{};  // by name, by fax number
     };
-    std::unordered_map<const FaxRecipient*, Keys> keys;
-    std::map<std::string, std::vector<const Keys*>> groupKeys;  // in the order of candidates
-    std::vector<const Keys*> shownKeys;                         // in the order of shown
+    std::vector<Keys> keys;
+    std::map<std::string, std::vector<std::uint32_t>> groupKeys;  // indices into keys, in the order of candidates
+    std::vector<std::array<std::uint32_t, 2>> shownPlaces;         // in the order of shown
 
     ui::DataBrowser* groups() const {
         return dynamic_cast<ui::DataBrowser*>(window->findControl(ui::ControlID{FourCC("TPDE"), kGroups}));
@@ -99,7 +101,7 @@ void UpdatePersonBrowser(_PickerContext& ctx) {
     ui::DataBrowser* persons = ctx.persons();
     if (!persons) return;
     ctx.shown.clear();
-    ctx.shownKeys.clear();
+    ctx.shownPlaces.clear();
     const auto selected = ctx.selectedGroups();
     if (selected.size() == 1) {
         const std::string search = ctx.search() ? ctx.search()->text() : std::string();
@@ -107,11 +109,12 @@ void UpdatePersonBrowser(_PickerContext& ctx) {
         const auto& members = ctx.candidates[selected.front()];
         const auto& keys = ctx.groupKeys[selected.front()];
         for (std::size_t i = 0; i < members.size() && i < keys.size(); ++i) {
+            const auto& k = ctx.keys[keys[i]];
             bool match = search.empty();
-            for (const auto& key : keys[i]->search) match = match || (key && key->compare(0, needle.size(), needle) == 0);
+            for (const auto& key : k.search) match = match || (key && key->compare(0, needle.size(), needle) == 0);
             if (match) {
                 ctx.shown.push_back(members[i].get());
-                ctx.shownKeys.push_back(keys[i]);
+                ctx.shownPlaces.push_back(k.places);
             }
         }
     }
@@ -244,32 +247,41 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
     if (book) ctx.candidates = InitializeFaxABPicker(bundle, *book);
     else ctx.candidates[ctx.allName];
     // Every group's candidates in the person list's first order (by name), so that a
-    // filled list is mostly in order already.
-    std::vector<std::pair<const FaxRecipient*, _PickerContext::Keys*>> distinct;
-    for (auto& [name, members] : ctx.candidates) {
-        std::stable_sort(members.begin(), members.end(),
-                         [](const FaxRecipientRef& a, const FaxRecipientRef& b) { return PersonSortsBefore(*a, *b, kColName); });
-        auto& aligned = ctx.groupKeys[name];
-        aligned.reserve(members.size());
-        for (const auto& c : members) {
-            auto [it, added] = ctx.keys.try_emplace(c.get());
-            aligned.push_back(&it->second);
-            if (!added) continue;
-            distinct.emplace_back(c.get(), &it->second);
-            const FaxField fields[] = {c->lastName(), c->firstName(), c->faxNumber(), c->faxNumberLabel()};
-            for (std::size_t i = 0; i < 4; ++i)
-                if (fields[i]) it->second.search[i] = folded(*fields[i]);
+    // filled list is mostly in order already; "All" first, so the keys follow its order.
+    std::vector<std::pair<const FaxRecipient*, std::uint32_t>> distinct;  // candidate, index into keys
+    {
+        std::unordered_map<const FaxRecipient*, std::uint32_t> index;
+        std::vector<std::string> names{ctx.allName};
+        for (const auto& [name, members] : ctx.candidates)
+            if (name != ctx.allName) names.push_back(name);
+        for (const auto& name : names) {
+            auto& members = ctx.candidates[name];
+            std::stable_sort(members.begin(), members.end(),
+                             [](const FaxRecipientRef& a, const FaxRecipientRef& b) { return PersonSortsBefore(*a, *b, kColName); });
+            auto& aligned = ctx.groupKeys[name];
+            aligned.reserve(members.size());
+            for (const auto& c : members) {
+                auto [it, added] = index.try_emplace(c.get(), std::uint32_t(ctx.keys.size()));
+                aligned.push_back(it->second);
+                if (!added) continue;
+                distinct.emplace_back(c.get(), it->second);
+                auto& keys = ctx.keys.emplace_back();
+                const FaxField fields[] = {c->lastName(), c->firstName(), c->faxNumber(), c->faxNumberLabel()};
+                for (std::size_t i = 0; i < 4; ++i)
+                    if (fields[i]) keys.search[i] = folded(*fields[i]);
+            }
         }
     }
     // Places in each order; candidates that compare equal share one, so the list keeps
     // their order among themselves.
-    for (FourCC property : {kColName, kColFax}) {
+    for (std::size_t order = 0; order < 2; ++order) {
+        const FourCC property = order == 0 ? kColName : kColFax;
         auto less = [property](const auto& a, const auto& b) { return PersonSortsBefore(*a.first, *b.first, property); };
         if (!std::is_sorted(distinct.begin(), distinct.end(), less)) std::sort(distinct.begin(), distinct.end(), less);
         std::uint32_t place = 0;
         for (std::size_t i = 0; i < distinct.size(); ++i) {
             if (i > 0 && less(distinct[i - 1], distinct[i])) ++place;
-            (property == kColFax ? distinct[i].second->byFax : distinct[i].second->byName) = place;
+            ctx.keys[distinct[i].second].places[order] = place;
         }
     }
     ctx.window->setTitle(FaxText(bundle, "Add From Address Book Title"));
@@ -304,10 +316,9 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
             return FormatWithArguments("%@ (%@)", args);
         });
         persons->setSortOrder([&ctx](ui::DataBrowserItemID a, ui::DataBrowserItemID b, FourCC property) {
-            if (a < 1 || b < 1 || a > ctx.shownKeys.size() || b > ctx.shownKeys.size()) return false;
-            const auto& ka = *ctx.shownKeys[a - 1];
-            const auto& kb = *ctx.shownKeys[b - 1];
-            return property == kColFax ? ka.byFax < kb.byFax : ka.byName < kb.byName;
+            if (a < 1 || b < 1 || a > ctx.shownPlaces.size() || b > ctx.shownPlaces.size()) return false;
+            const std::size_t order = property == kColFax ? 1 : 0;
+            return ctx.shownPlaces[a - 1][order] < ctx.shownPlaces[b - 1][order];
         });
         persons->setSortProperty(kColName);
     }
