@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 #include "platform/core/PropertyList.h"
 
@@ -123,10 +126,20 @@ std::vector<std::string> Bundle::languages() const { return currentLanguages(); 
 const std::vector<std::string>& Bundle::currentLanguages() const {
     // Every lookup of a text asks for the languages; the variables are read each time,
     // so that a change of language is seen, but the list is built only when they differ.
+    // The four variables are found in one pass over the environment, each at its first
+    // entry as getenv finds it.
+    static constexpr std::string_view kVariables[] = {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
+    const char* values[std::size(kVariables)] = {};
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if ((*entry)[0] != 'L') continue;
+        const std::string_view text(*entry);
+        for (std::size_t i = 0; i < std::size(kVariables); ++i)
+            if (!values[i] && text.starts_with(kVariables[i])) values[i] = *entry + kVariables[i].size();
+    }
     thread_local std::string source;
     source.clear();
-    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* v = std::getenv(var)) source += v;
+    for (const char* v : values) {
+        if (v) source += v;
         source += '\n';
     }
     static const std::string kRegionKey = "CFBundleDevelopmentRegion";
