@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
+#include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -96,6 +98,12 @@ void setEnabledWithFocus(_LANFaxSetupContext& ctx, Control* field, bool enabled)
     if (enabled) ctx.window->setFocus(field);
 }
 
+// The cover sheet notes field and its label dim together while no cover sheet is printed.
+void setNotesEnabled(_LANFaxSetupContext& ctx, bool enabled) {
+    if (Control* label = ctx.control(kNotesLabel)) label->setEnabled(enabled);
+    setEnabledWithFocus(ctx, ctx.control(kNotesField), enabled);
+}
+
 void UpdateCommandButtons(_LANFaxSetupContext& ctx) {
     const std::size_t selected = ctx.list ? ctx.list->selection().size() : 0;
     if (Control* c = ctx.control(kEdit)) c->setEnabled(selected == 1);
@@ -173,7 +181,7 @@ void fillControlsFromOptions(_LANFaxSetupContext& ctx) {
     // Notes kept while no cover sheet is printed show dimmed, and print again with one.
     if (Control* notes = ctx.control(kNotesField)) notes->setText(optionString(o, kFaxCoverSheetNotesProperty));
     if (Control* c = ctx.control(kCoverSetup)) c->setEnabled(cover);
-    setEnabledWithFocus(ctx, ctx.control(kNotesField), cover);
+    setNotesEnabled(ctx, cover);
 
     ctx.promptDuplicate = optionBool(o, kFaxPromptDuplicateProperty, true);
     ctx.promptRemove = optionBool(o, kFaxPromptRemoveProperty, true);
@@ -334,7 +342,7 @@ DialogStep LANFaxSetupCommand(_LANFaxSetupContext& ctx, FourCC command) {
         Control* setup = ctx.control(kCoverSetup);
         const bool opened = on && setup && !setup->isEffectivelyEnabled();
         if (setup) setup->setEnabled(on);
-        setEnabledWithFocus(ctx, ctx.control(kNotesField), on);
+        setNotesEnabled(ctx, on);
         if (opened) return LANFaxSetupCommand(ctx, kCmdCoverSetup);
     } else if (command == kCmdCoverSetup) {
         const std::string notes = ctx.control(kNotesField) ? ctx.control(kNotesField)->text() : std::string();
@@ -501,7 +509,8 @@ std::int32_t RunModalFaxPreferencesDialog(const Bundle* bundle, bool& promptDupl
     if (Control* c = control(kCancel)) c->setTitle(FaxText(bundle, "Cancel Command"));
     // "Dialing From:": "Not Set", then every region the phone-number library knows, by
     // its name in the language of the dialog's texts (ICU's own default ignores LANGUAGE
-    // and takes an empty LC_ALL for C); item n + 1 stands for regions[n - 1].
+    // and takes an empty LC_ALL for C), in that language's alphabetical order ("Ägypten"
+    // beside "Afghanistan", not after "Zypern"); item n + 1 stands for regions[n - 1].
     if (Control* c = control(1004)) c->setText(FaxText(bundle, "Dialing From:"));
     Control* dialingFrom = control(1003);
     const icu::Locale language(preferredLanguages().front().c_str());
@@ -511,7 +520,14 @@ std::int32_t RunModalFaxPreferencesDialog(const Bundle* bundle, bool& promptDupl
         icu::Locale("", code.c_str()).getDisplayCountry(language, name);
         regions.emplace_back(icutext::toUtf8(name) + " (" + code + ")", code);
     }
-    std::sort(regions.begin(), regions.end());
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(language, status));
+    if (U_FAILURE(status)) collator.reset();
+    std::sort(regions.begin(), regions.end(), [&](const auto& a, const auto& b) {
+        if (!collator) return a < b;
+        UErrorCode st = U_ZERO_ERROR;
+        return collator->compareUTF8(a.first, b.first, st) == UCOL_LESS;
+    });
     if (dialingFrom) {
         auto menu = ui::Menu::create();
         ui::MenuItem notSet;

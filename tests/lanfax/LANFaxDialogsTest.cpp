@@ -80,6 +80,8 @@ public:
                             cells.push_back(list->cellText(row, list->columns().empty() ? FourCC() : list->columns()[0].property));
                         seen.back().rows[n] = cells;
                     }
+                    if (const auto& menu = c->menu())
+                        for (int i = 1; i <= menu->count(); ++i) seen.back().items[n].push_back(menu->item(i)->title);
                     if (auto doc = c->drawnDocument())
                         if (auto pdf = graphics::PdfDocument::create(*doc)) {
                             seen.back().pageText[n] = pdf->pageText();
@@ -119,6 +121,7 @@ public:
         std::map<std::int32_t, std::string> texts;
         std::map<std::int32_t, bool> enabled;
         std::map<std::int32_t, std::vector<std::string>> rows;
+        std::map<std::int32_t, std::vector<std::string>> items;  // menu item titles
         std::map<std::int32_t, std::string> pageText;
         std::map<std::int32_t, std::pair<double, double>> pageSize;
     };
@@ -195,14 +198,15 @@ TEST_F(FaxDialogs, OptionsAreWrittenOnOkAndShownAgain) {
     EXPECT_FALSE(seen[0].enabled[1212]);
 }
 
-// A field that its pop-up disables keeps showing its value, dimmed, and has it again once
-// enabled: the setup's notes while no cover sheet is printed, the cover sheet's sender
+// A field that its pop-up disables keeps showing its value, dimmed beside its dimmed label,
+// and has it again once enabled: the setup's notes while no cover sheet is printed, the cover sheet's sender
 // information while hidden (a name typed there included).
 TEST_F(FaxDialogs, DisabledFieldsKeepShowingTheirValues) {
     struct Shown {
         std::int32_t control;
         const char* text;
         bool enabled;
+        std::int32_t label;  // dims with the field
     };
     struct Case {
         const char* name;
@@ -219,7 +223,7 @@ TEST_F(FaxDialogs, DisabledFieldsKeepShowingTheirValues) {
              peek().chooseByTitle(tpde(1303), "Print a Cover Sheet...").command(kCancel);  // the setup opens at once
              peek();
          },
-         {{1306, "Call back", false}, {1306, "Call back", true}},
+         {{1306, "Call back", false, 1305}, {1306, "Call back", true, 1305}},
          {{"CoverSheetNotes", "Call back"}}},
         {"sender information hidden", true, {{"ShowSender", Value(true)}, {"SenderName", Value("Ann Lee")}},
          [&] {
@@ -228,14 +232,14 @@ TEST_F(FaxDialogs, DisabledFieldsKeepShowingTheirValues) {
              peek().chooseByTitle(tpde(1012), "Show Sender's Information");
              peek();
          },
-         {{1014, "Bo Kim", false}, {1014, "Bo Kim", true}},
+         {{1014, "Bo Kim", false, 1013}, {1014, "Bo Kim", true, 1013}},
          {{"SenderName", "Bo Kim"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         seen.clear();
         watched.clear();
-        for (const auto& s : c.shown) watched.push_back(s.control);
+        for (const auto& s : c.shown) watched.insert(watched.end(), {s.control, s.label});
         auto options = Dictionary::create();
         for (const auto& [key, value] : c.options) options->set(key, value);
         FaxRecipientList list;
@@ -252,6 +256,7 @@ TEST_F(FaxDialogs, DisabledFieldsKeepShowingTheirValues) {
         for (std::size_t i = 0; i < c.shown.size(); ++i) {
             EXPECT_EQ(seen[i].texts[c.shown[i].control], c.shown[i].text) << "peek " << i;
             EXPECT_EQ(seen[i].enabled[c.shown[i].control], c.shown[i].enabled) << "peek " << i;
+            EXPECT_EQ(seen[i].enabled[c.shown[i].label], c.shown[i].enabled) << "label, peek " << i;
         }
         for (const auto& [key, text] : c.written) {
             const std::string* stored = options->getString(key);
@@ -488,6 +493,45 @@ TEST_F(FaxDialogs, BookNumbersAreDialledFromTheChosenRegion) {
     EXPECT_EQ(pickFirst(), "+49 30 1234567");
     EXPECT_FALSE(driver.failed()) << driver.failure();
     ::unsetenv("ARD_USER_PREFERENCES_DIR");
+}
+
+// The regions are in the alphabetical order of the dialog's language, "Not Set" first:
+// a name starting with a letter outside ASCII sorts beside its base letter, not after Z.
+TEST_F(FaxDialogs, DialingFromRegionsAreInTheLanguagesAlphabeticalOrder) {
+    struct Case {
+        const char* language;
+        const char* notSet;
+        const char* before;  // shown before "after"
+        const char* after;
+    };
+    const Case cases[] = {
+        {"de_DE", "Nicht festgelegt", "Afghanistan (AF)", "Ägypten (EG)"},
+        {"de_DE", "Nicht festgelegt", "Ägypten (EG)", "Ålandinseln (AX)"},
+        {"de_DE", "Nicht festgelegt", "Österreich (AT)", "Pakistan (PK)"},
+        {"en", "Not Set", "Åland Islands (AX)", "Albania (AL)"},
+        {"en", "Not Set", "Côte d’Ivoire (CI)", "Croatia (HR)"},
+    };
+    struct Restore {
+        ~Restore() { ::unsetenv("LANGUAGE"); }
+    } restore;
+    watched = {1003};
+    for (const auto& c : cases) {
+        ::setenv("LANGUAGE", c.language, 1);
+        seen.clear();
+        bool duplicate = true, remove = true;
+        peek().command(kCancel);
+        ASSERT_EQ(RunModalFaxPreferencesDialog(bundle.get(), duplicate, remove), 2);
+        ASSERT_EQ(seen.size(), 1u);
+        const auto& titles = seen[0].items[1003];
+        ASSERT_GT(titles.size(), 200u) << c.language;
+        EXPECT_EQ(titles.front(), c.notSet);
+        const auto before = std::find(titles.begin(), titles.end(), c.before);
+        const auto after = std::find(titles.begin(), titles.end(), c.after);
+        ASSERT_NE(before, titles.end()) << c.before;
+        ASSERT_NE(after, titles.end()) << c.after;
+        EXPECT_LT(before - titles.begin(), after - titles.begin()) << c.language << ": " << c.before << " / " << c.after;
+    }
+    EXPECT_FALSE(driver.failed()) << driver.failure();
 }
 
 TEST_F(FaxDialogs, SavingTheListAsAGroupStoresItInTheBook) {
