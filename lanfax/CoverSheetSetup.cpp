@@ -315,11 +315,17 @@ void deleteImage(_CoverSheetContext& ctx) {
 }
 
 DialogStep CoverSheetCommand(_CoverSheetContext& ctx, FourCC command) {
+    // A field that the person's choice enables takes the keyboard, ready for typing.
+    auto focus = [&](std::int32_t id) {
+        if (ui::Control* c = ctx.control(id); c && c->window()) c->window()->setFocus(c);
+    };
     if (command == FourCC("LFri")) {
-        if (ui::Control* c = ctx.control(kCustomText))
-            c->setEnabled(GetPopupButtonTicketValue(ctx.control(kRecipientPopup)) == 3);
+        const bool custom = GetPopupButtonTicketValue(ctx.control(kRecipientPopup)) == 3;
+        if (ui::Control* c = ctx.control(kCustomText)) c->setEnabled(custom);
+        if (custom) focus(kCustomText);
     } else if (command == FourCC("LFsi")) {
         UpdateSenderSummary(ctx);
+        if (GetPopupButtonTicketValue(ctx.control(kSenderPopup)) == 1) focus(kSenderName);
     } else if (command == FourCC("TWmX")) {
         ctx.selected = kNoImage;
         ctx.image.clear();

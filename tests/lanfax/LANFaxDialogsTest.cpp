@@ -74,6 +74,7 @@ public:
                     seen.back().values[n] = c->value();
                     seen.back().texts[n] = c->text();
                     seen.back().enabled[n] = c->isEffectivelyEnabled();
+                    seen.back().focused[n] = w->focus() == c;
                     if (auto* list = dynamic_cast<ui::DataBrowser*>(c)) {
                         std::vector<std::string> cells;
                         for (auto row : list->items())
@@ -120,6 +121,7 @@ public:
         std::map<std::int32_t, std::int32_t> values;
         std::map<std::int32_t, std::string> texts;
         std::map<std::int32_t, bool> enabled;
+        std::map<std::int32_t, bool> focused;
         std::map<std::int32_t, std::vector<std::string>> rows;
         std::map<std::int32_t, std::vector<std::string>> items;  // menu item titles
         std::map<std::int32_t, std::string> pageText;
@@ -262,6 +264,37 @@ TEST_F(FaxDialogs, DisabledFieldsKeepShowingTheirValues) {
             const std::string* stored = options->getString(key);
             EXPECT_EQ(stored ? *stored : "(absent)", text) << key;
         }
+    }
+}
+
+// Choosing to show custom recipient text or the sender's information puts the keyboard in
+// the field that the choice enables.
+TEST_F(FaxDialogs, CoverSheetChoicesThatEnableAFieldGiveItTheKeyboard) {
+    struct Case {
+        std::int32_t popup;
+        const char* title;
+        std::int32_t field;
+    };
+    const Case cases[] = {
+        {1002, "Show Custom Text", 1003},
+        {1012, "Show Sender's Information", 1014},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        seen.clear();
+        watched = {c.field};
+        auto options = Dictionary::create();
+        options->set("ShowSender", Value(false));
+        FaxRecipientList list;
+        std::int32_t selected = 0;
+        peek().chooseByTitle(tpde(c.popup), c.title);
+        peek().command(kCancel);
+        ASSERT_EQ(RunModalCoverSheetSetupDialog(bundle.get(), list, options, "", selected), 2);
+        ASSERT_FALSE(driver.failed()) << driver.failure();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_FALSE(seen[0].enabled[c.field]);
+        EXPECT_TRUE(seen[1].enabled[c.field]);
+        EXPECT_TRUE(seen[1].focused[c.field]);
     }
 }
 
