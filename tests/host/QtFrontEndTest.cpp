@@ -292,6 +292,42 @@ TEST_F(QtFrontEndTest, RefusedInputLeavesTheWidgetAsTheModelSays) {
     EXPECT_EQ(widget<QCheckBox>(ControlKind::CheckBox)->checkState(), Qt::Unchecked);
 }
 
+// A field clicked or tabbed into takes the model's focus at once: a number field that
+// shows its value anew when it gains the focus does so before the person selects its text,
+// so that what they type replaces the selection instead of landing after the old value.
+TEST_F(QtFrontEndTest, AFieldThePersonMovesIntoHasTheModelsFocusBeforeTyping) {
+    Control* number = ui::createControl(window->root(), ControlKind::EditText, {kSig, 900}, ui::Rect::fromSize(10, 470, 100, 22));
+    number->setText("0.0");
+    auto reformat = number->installHandler({ui::kEventControlSetFocusPart}, [number](ui::Event& e) {
+        if (e.part != 0) number->setText(number->text());  // as a spin field shows its value
+        return eventNotHandledErr;
+    });
+    qtApp().processEvents();
+    auto* edit = qobject_cast<QLineEdit*>(frontEnd->widgetFor(*number));
+    ASSERT_TRUE(edit);
+    QApplication::setActiveWindow(frontEnd->widgetFor(*window));
+    struct Case {
+        const char* how;
+        std::function<void()> moveIn;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"click, then select all", [&] { QTest::mouseClick(edit, Qt::LeftButton); QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier); }, "12"},
+        {"Tab", [&] { edit->setFocus(Qt::TabFocusReason); }, "3"},
+        {"click, then End and Shift+Home", [&] { QTest::mouseClick(edit, Qt::LeftButton); QTest::keyClick(edit, Qt::Key_End); QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier); }, "45"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        window->setFocus(controls[ControlKind::EditText]);
+        qtApp().processEvents();
+        c.moveIn();
+        EXPECT_EQ(window->focus(), number);
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(number->text(), c.typed);
+        EXPECT_EQ(edit->text().toStdString(), c.typed);
+    }
+}
+
 // A header click sorts the list in the model, a second one turns the order round; the
 // view shows the model's order and keeps its selection on the same rows.
 TEST_F(QtFrontEndTest, HeaderClicksSortTheListThroughTheModel) {

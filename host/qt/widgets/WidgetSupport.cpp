@@ -11,10 +11,12 @@
 #include <QPixmap>
 
 #include "host/qt/ModelWidgets.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/EditText.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UserInput.h"
+#include "platform/ui/Window.h"
 
 namespace ard::host::qt {
 
@@ -76,6 +78,7 @@ public:
     TypingFilter(Control& control, WidgetHost& host, QObject* parent) : QObject(parent), control_(control), host_(host) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) takeModelFocus();
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         auto* field = dynamic_cast<ui::EditText*>(&control_);
@@ -97,6 +100,17 @@ public:
     }
 
 private:
+    // A field the person clicks or tabs into has the model's focus before anything is typed
+    // there: a field that reformats its text when it gains the focus (a number with its
+    // unit) does so now, and the selection the person then makes is the one typing replaces
+    // (the focus moving at the first keystroke reformatted the text under it, so typed
+    // digits were appended). Not while another window's modal dialog runs.
+    void takeModelFocus() {
+        ui::Window* w = control_.window();
+        if (!w || w->focus() == &control_ || host_.refreshing()) return;
+        if (ui::Window* modal = ui::Application::shared().modalWindow(); modal && modal != w) return;
+        host_.userInput(control_, [this, w] { w->setFocus(&control_); });
+    }
     bool type(std::string text) {
         host_.userInput(control_, [this, text] { ui::typeText(control_, text); });
         return true;
