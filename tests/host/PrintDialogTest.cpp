@@ -109,10 +109,25 @@ void loadBundles(std::vector<std::unique_ptr<Extension>>& out) {
 // it: one-line titles and texts by width, static texts wrapped at their width by height
 // (descenders included in the font's line height); pop-ups with every item; a bevel
 // button's picture beside its title. A shown control that reaches past its parent's edge
-// is cut there.
+// is cut there; a static text that a later control beside it (a field, a button) overlaps
+// is painted over where they meet.
 void collectClipped(const ui::Control& c, const std::string& pane, std::vector<std::string>& clipped) {
     const ui::Rect inside = c.frame();
-    for (const auto& child : c.children()) {
+    const auto& children = c.children();
+    for (std::size_t n = 0; n < children.size(); ++n) {
+        const auto& child = children[n];
+        if (child->kind() == ui::ControlKind::StaticText && child->visible() && !child->text().empty())
+            for (std::size_t m = n + 1; m < children.size(); ++m) {
+                const ui::Control& later = *children[m];
+                const ui::Rect a = child->frame(), b = later.frame();
+                const bool paints = later.kind() != ui::ControlKind::UserPane && later.kind() != ui::ControlKind::StaticText &&
+                                    later.kind() != ui::ControlKind::Separator && later.kind() != ui::ControlKind::ImageView &&
+                                    later.kind() != ui::ControlKind::GroupBox;
+                if (paints && later.visible() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    clipped.push_back(pane + ": " + child->id().str() + " text \"" + child->text() + "\" (" +
+                                      std::to_string(a.top) + " to " + std::to_string(a.bottom) + ") is covered by " +
+                                      later.id().str() + " from " + std::to_string(b.top));
+            }
         const ui::Rect f = child->frame();
         const int px = child->fontSize();
         auto report = [&](const std::string& text, const char* what, int need, int have) {
