@@ -227,6 +227,12 @@ OSStatus HandleAccountingControlEvent(AccountingContext& context, ui::Event& eve
         s.prompt = false;
         setValue(context.control(kPromptRadio), 0);
         UpdateAccountingControls(context);
+        // The keyboard goes to the first code the person is to type.
+        for (int f = 0; f < kCodeFieldCount; ++f)
+            if (ui::Control* c = context.codeField(CodeField(f)); c && c->isEffectivelyEnabled() && c->window()) {
+                c->window()->setFocus(c);
+                break;
+            }
     } else if (is(kMaskUserCheckBox) || is(kMaskAccountCheckBox)) {
         AccountingControlsToContext(context);
     } else {

@@ -109,6 +109,22 @@ TEST_F(AccountingPanel, AccountOnlyWithoutAccountIDRefusesPrint) {
     EXPECT_FALSE(ticket->contains(kBC));
 }
 
+// Choosing to use default codes puts the keyboard in the first code field the system uses.
+TEST_F(AccountingPanel, UsingDefaultCodesGivesTheFirstCodeFieldTheKeyboard) {
+    initializeAndOpen();
+    const struct {
+        std::int32_t system;  // "Send All", "Send Account Only", "Send Billing Only"
+        std::int32_t field;
+    } cases[] = {{8, 402}, {6, 406}, {kSystemBillingOnlyValue, 408}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        driver.chooseByValue(tpde(201), c.system).click(tpde(300)).click(tpde(400));
+        play();
+        ASSERT_NE(dialog->focus(), nullptr);
+        EXPECT_EQ(dialog->focus()->id(), tpde(c.field));
+    }
+}
+
 TEST_F(AccountingPanel, UserPasscodeIsEmptyOrFourToTwelveCharacters) {
     preset(kOn, 5);
     preset(kPrm, 0);
