@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "common/dialogs/ModalDialog.h"
@@ -61,12 +62,20 @@ struct _PickerContext {
     // searched fields (last name, first name, fax number and its label) case folded, and
     // its place in each order of the person list, so that a refill compares numbers. Kept
     // in the order of "All", which each group's list follows, so a refill reads them front
-    // to back; the places of the shown rows are copied beside them for the sort.
+    // to back; the places of the shown rows are copied beside them for the sort. The
+    // folded texts lie back to back in one buffer: a keystroke after the list was drawn
+    // reads them from memory, not from a heap block per field.
     struct Keys {
-        std::array<std::optional<std::u16string>, 4> search;
-        std::array<std::uint32_t, 2> places{};  // by name, by fax number
+        std::array<std::uint32_t, 4> at{}, length{};  // in searchText; an absent field is empty
+        std::array<std::uint32_t, 2> places{};        // by name, by fax number
+        bool startsWith(const std::u16string& text, std::u16string_view needle) const {
+            for (std::size_t i = 0; i < at.size(); ++i)
+                if (std::u16string_view(text.data() + at[i], length[i]).starts_with(needle)) return true;
+            return false;
+        }
     };
     std::vector<Keys> keys;
+    std::u16string searchText;
     std::map<std::string, std::vector<std::uint32_t>> groupKeys;  // indices into keys, in the order of candidates
     std::vector<std::array<std::uint32_t, 2>> shownPlaces;         // in the order of shown
 
@@ -110,9 +119,7 @@ void UpdatePersonBrowser(_PickerContext& ctx) {
         const auto& keys = ctx.groupKeys[selected.front()];
         for (std::size_t i = 0; i < members.size() && i < keys.size(); ++i) {
             const auto& k = ctx.keys[keys[i]];
-            bool match = search.empty();
-            for (const auto& key : k.search) match = match || (key && key->compare(0, needle.size(), needle) == 0);
-            if (match) {
+            if (search.empty() || k.startsWith(ctx.searchText, needle)) {
                 ctx.shown.push_back(members[i].get());
                 ctx.shownPlaces.push_back(k.places);
             }
@@ -268,7 +275,12 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
                 auto& keys = ctx.keys.emplace_back();
                 const FaxField fields[] = {c->lastName(), c->firstName(), c->faxNumber(), c->faxNumberLabel()};
                 for (std::size_t i = 0; i < 4; ++i)
-                    if (fields[i]) keys.search[i] = folded(*fields[i]);
+                    if (fields[i]) {
+                        const std::u16string f = folded(*fields[i]);
+                        keys.at[i] = std::uint32_t(ctx.searchText.size());
+                        keys.length[i] = std::uint32_t(f.size());
+                        ctx.searchText += f;
+                    }
             }
         }
     }
