@@ -22,6 +22,10 @@ print::PPDMarks gCurrentPPD;
 // The encoding the current PPD declares, found on first use: every keyword converted asks
 // for it. It goes with the hold, which keeps the parse (and so the pointer) alive.
 const char* gCurrentEncoding = nullptr;
+// This bundle's marks on the current PPD are its defaults, as PPDMarkDefaults left them
+// (every change of them goes through PPDMarkOption, and the hold keeps them while other
+// readers mark): marking the defaults again would change nothing.
+bool gMarksAreDefaults = false;
 
 const char* DeclaredEncoding(ppd_file_t* ppd) {
     std::string declared = PPDDeclaredLanguageEncoding(ppd);
@@ -98,6 +102,7 @@ ppd_file_t* PPDGetCurrent() {
     if (!shared || !LooksComplete(shared->file())) return nullptr;
     gCurrentPPD.reset(shared);
     gCurrentEncoding = nullptr;
+    gMarksAreDefaults = false;
     ppd_file_t* ppd = gCurrentPPD.activate();
     // The platform stands in for host system 10.5 and later, so the localiser is always
     // offered the parsed PPD; once per parse, since it changes the texts every holder sees.
@@ -108,17 +113,26 @@ ppd_file_t* PPDGetCurrent() {
 void PPDCloseCurrent() {
     gCurrentPPD.reset();
     gCurrentEncoding = nullptr;
+    gMarksAreDefaults = false;
 }
 
 void PPDMarkDefaults(ppd_file_t* ppd) {
     if (!ppd) return;
-    if (gCurrentPPD && gCurrentPPD.shared()->file() == ppd) gCurrentPPD.activate();
+    const bool current = gCurrentPPD && gCurrentPPD.shared()->file() == ppd;
+    if (current) {
+        gCurrentPPD.activate();
+        if (gMarksAreDefaults) return;
+    }
     ppdMarkDefaults(ppd);
+    gMarksAreDefaults = current;
 }
 
 int PPDMarkOption(ppd_file_t* ppd, const char* keyword, const char* choice) {
     if (!ppd || !keyword || !choice) return 0;
-    if (gCurrentPPD && gCurrentPPD.shared()->file() == ppd) gCurrentPPD.activate();
+    if (gCurrentPPD && gCurrentPPD.shared()->file() == ppd) {
+        gCurrentPPD.activate();
+        gMarksAreDefaults = false;
+    }
     return ppdMarkOption(ppd, keyword, choice);
 }
 

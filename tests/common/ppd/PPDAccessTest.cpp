@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "PPDTestSupport.h"
+#include "platform/print/SharedPPD.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
@@ -265,6 +266,31 @@ TEST(PPDCollectMenuChoices, SkipsWhatTheMapDoesNotKnow) {
 }
 
 // With constrained, choices that conflict with the PPD's defaults are left out.
+// Marking the defaults puts every default back: after this bundle marked a choice, and
+// after another reader of the same parse (the host) marked its own.
+TEST(PPDMarkDefaults, PutsTheDefaultsBackAfterAnyMarking) {
+    SessionScope scope(SamplePPD("Ardenta7110A.ppd"));
+    ppd_file_t* ppd = PPDGetCurrent();
+    ASSERT_NE(ppd, nullptr);
+    auto markedDuplex = [&] {
+        ppd_choice_t* c = ppdFindMarkedChoice(ppd, "Duplex");
+        return c ? std::string(c->choice) : std::string();
+    };
+    PPDMarkDefaults(ppd);
+    EXPECT_EQ(markedDuplex(), "None");
+    PPDMarkOption(ppd, "Duplex", "DuplexTumble");
+    PPDMarkDefaults(ppd);
+    EXPECT_EQ(markedDuplex(), "None") << "after this bundle's own mark";
+
+    print::PPDMarks host(print::SharedPPD::open(SamplePPD("Ardenta7110A.ppd")));
+    ASSERT_EQ(host.shared()->file(), ppd);
+    ppdMarkOption(host.activate(), "Duplex", "DuplexNoTumble");
+    PPDMarkDefaults(ppd);
+    EXPECT_EQ(markedDuplex(), "None") << "after the other reader's mark";
+    host.activate();
+    EXPECT_EQ(markedDuplex(), "DuplexNoTumble") << "the other reader keeps its mark";
+}
+
 TEST(PPDCollectMenuChoices, ConstrainedLeavesOutConflicts) {
     auto choicesOf = [](const std::string& path, const char* keyword, bool constrained) {
         SessionScope scope(path);
