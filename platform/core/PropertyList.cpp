@@ -99,12 +99,11 @@ struct Converter {
                 }
                 // A key holding a NUL arrives cut short and may collide with another key;
                 // refuse the file rather than silently drop one of the values.
-                if (dict->contains(k)) {
+                if (!dict->add(std::move(k), std::move(*item))) {
                     std::free(it);
                     error = "duplicate dictionary key \"" + k + "\"";
                     return std::nullopt;
                 }
-                dict->set(std::move(k), std::move(*item));
             }
             std::free(it);
             return Value(dict);

@@ -133,6 +133,13 @@ public:
     bool contains(std::string_view key) const { return items_.find(key) != items_.end(); }
     const Value* get(std::string_view key) const;
     void set(std::string key, Value v) { items_.insert_or_assign(std::move(key), std::move(v)); }
+    // Adds a key not present yet; false (and nothing changed or moved from) when it is.
+    // Keys added in order, as a file's sorted keys are, go in without a search.
+    bool add(std::string&& key, Value&& v) {
+        const std::size_t before = items_.size();
+        items_.try_emplace(items_.end(), std::move(key), std::move(v));
+        return items_.size() != before;
+    }
     void remove(std::string_view key);
     void clear() { items_.clear(); }
 
