@@ -172,6 +172,84 @@ std::string keepAside(const std::string& path) {
 
 }  // namespace
 
+// The statements that write a person's rows, prepared once for a save or an import.
+struct ContactStore::PersonWriter {
+    explicit PersonWriter(sqlite3* db)
+        : db(db),
+          upsert(db,
+                 "INSERT INTO person(uid, first, last, organization, company) VALUES (?1, ?2, ?3, ?4, ?5) "
+                 "ON CONFLICT(uid) DO UPDATE SET first = excluded.first, last = excluded.last, "
+                 "organization = excluded.organization, company = excluded.company RETURNING id"),
+          insert(db,
+                 "INSERT INTO person(uid, first, last, organization, company) VALUES (?1, ?2, ?3, ?4, ?5) "
+                 "ON CONFLICT(uid) DO NOTHING"),
+          clearValues(db, "DELETE FROM multivalue WHERE person = ?1"),
+          clearProps(db, "DELETE FROM person_property WHERE person = ?1"),
+          clearLines(db, "DELETE FROM vcard_line WHERE person = ?1"),
+          addValue(db,
+                   "INSERT INTO multivalue(person, property, position, identifier, label, value, is_primary) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+          addProp(db, "INSERT INTO person_property(person, name, value) VALUES (?1, ?2, ?3)"),
+          addLine(db, "INSERT INTO vcard_line(person, position, line) VALUES (?1, ?2, ?3)") {}
+
+    // Writes one person; the bound texts are p's, unchanged until the next reset. A person
+    // added (fresh) is inserted with nothing to clear, unless the book holds its uid after
+    // all (another writer stored it since, or it was removed and added again here).
+    bool write(const Person& p, bool fresh, std::string* error) {
+        auto fail = [&](const char* what) {
+            if (error) *error = std::string(what) + ": " + sqlite3_errmsg(db);
+            return false;
+        };
+        auto bindPerson = [&p](Statement& person) {
+            person.reset();
+            person.bindKept(1, p.uid).bindKeptOrNull(2, p.firstName).bindKeptOrNull(3, p.lastName);
+            person.bindKeptOrNull(4, p.organization).bind(5, sqlite3_int64{p.company ? 1 : 0});
+        };
+        sqlite3_int64 id = 0;
+        if (fresh) {
+            bindPerson(insert);
+            if (!insert.run()) return fail("saving a person");
+            fresh = sqlite3_changes(db) == 1;
+            id = sqlite3_last_insert_rowid(db);
+        }
+        if (!fresh) {
+            Statement& person = upsert;
+            bindPerson(person);
+            if (person.step() != SQLITE_ROW) return fail("saving a person");
+            id = person.integer(0);
+            if (person.step() != SQLITE_DONE) return fail("saving a person");
+            for (Statement* clear : {&clearValues, &clearProps, &clearLines}) {
+                clear->reset();
+                if (!clear->bind(1, id).run()) return fail("saving a person");
+            }
+        }
+        for (const auto& [property, mv] : {std::pair<const char*, const MultiValue*>{"phone", &p.phones},
+                                           std::pair<const char*, const MultiValue*>{"email", &p.emails}}) {
+            for (std::size_t i = 0; i < mv->items.size(); ++i) {
+                const auto& item = mv->items[i];
+                addValue.reset();
+                addValue.bind(1, id).bindKept(2, property).bind(3, static_cast<sqlite3_int64>(i)).bindKept(4, item.identifier);
+                addValue.bindKept(5, item.label).bindKept(6, item.value);
+                addValue.bind(7, sqlite3_int64{item.identifier == mv->primaryIdentifier ? 1 : 0});
+                if (!addValue.run()) return fail("saving a phone number or e-mail address");
+            }
+        }
+        for (const auto& [name, value] : p.properties) {
+            addProp.reset();
+            if (!addProp.bind(1, id).bindKept(2, name).bindKept(3, value).run()) return fail("saving a custom property");
+        }
+        for (std::size_t i = 0; i < p.extraLines.size(); ++i) {
+            addLine.reset();
+            if (!addLine.bind(1, id).bind(2, static_cast<sqlite3_int64>(i)).bindKept(3, p.extraLines[i]).run())
+                return fail("saving a contact line");
+        }
+        return true;
+    }
+
+    sqlite3* db;
+    Statement upsert, insert, clearValues, clearProps, clearLines, addValue, addProp, addLine;
+};
+
 std::string newUniqueId() {
     uuid_t u;
     uuid_generate_random(u);
@@ -546,6 +624,13 @@ std::optional<std::string> ContactStore::propertyType(std::string_view name) con
 bool ContactStore::addProperty(const std::string& name, const std::string& type) {
     if (readOnly_ || name.empty() || type.empty()) return false;
     if (propertyType(name)) return true;
+    if (writer_) {
+        // Written at once: the persons written next refer to it.
+        Statement add(db_, "INSERT OR IGNORE INTO property_type(name, type) VALUES (?1, ?2)");
+        if (writeError_.empty() && !add.bindKept(1, name).bindKept(2, type).run())
+            writeError_ = std::string("registering a property: ") + sqlite3_errmsg(db_);
+        return writeError_.empty();
+    }
     pendingProperties_[name] = type;
     return true;
 }
@@ -567,7 +652,7 @@ bool ContactStore::hasPerson(std::string_view uid) const {
 }
 
 void ContactStore::beginReading() {
-    if (db_ && !reading_) reading_ = exec(db_, "BEGIN", nullptr);
+    if (db_ && !reading_ && !writer_) reading_ = exec(db_, "BEGIN", nullptr);
 }
 
 void ContactStore::endReading() {
@@ -584,8 +669,11 @@ bool ContactStore::admitNewPerson(Person& p) {
         return false;
     }
     removedPersons_.erase(p.uid);
-    pendingPersonOrder_.push_back(p.uid);
     return true;
+}
+
+bool ContactStore::writeNow(const Person& p, bool fresh) {
+    return writeError_.empty() && writer_->write(p, fresh, &writeError_);
 }
 
 void ContactStore::keepPending(Person&& p) {
@@ -595,30 +683,41 @@ void ContactStore::keepPending(Person&& p) {
 
 bool ContactStore::addPerson(Person& p) {
     if (!admitNewPerson(p)) return false;
+    if (writer_) return writeNow(p, true);
+    pendingPersonOrder_.push_back(p.uid);
     keepPending(Person(p));
     return true;
 }
 
 bool ContactStore::addPerson(Person&& p) {
     if (!admitNewPerson(p)) return false;
+    if (writer_) return writeNow(p, true);
+    pendingPersonOrder_.push_back(p.uid);
     keepPending(std::move(p));
     return true;
 }
 
 bool ContactStore::updatePerson(const Person& p) {
     if (readOnly_ || !hasPerson(p.uid)) return false;
+    if (writer_) return writeNow(p, false);
     keepPending(Person(p));
     return true;
 }
 
 bool ContactStore::updatePerson(Person&& p) {
     if (readOnly_ || !hasPerson(p.uid)) return false;
+    if (writer_) return writeNow(p, false);
     keepPending(std::move(p));
     return true;
 }
 
 bool ContactStore::removePerson(std::string_view uid) {
     if (readOnly_ || !hasPerson(uid)) return false;
+    if (writer_) {
+        Statement remove(db_, "DELETE FROM person WHERE uid = ?1");
+        if (writeError_.empty() && !remove.bindKept(1, uid).run()) writeError_ = std::string("removing a person: ") + sqlite3_errmsg(db_);
+        return writeError_.empty();
+    }
     std::string key(uid);
     pendingPersons_.erase(key);
     pendingPersonOrder_.erase(std::remove(pendingPersonOrder_.begin(), pendingPersonOrder_.end(), key),
@@ -684,78 +783,15 @@ bool ContactStore::writePending(std::string* error) {
         if (!remove.bind(1, uid).run()) return fail("removing a person");
     }
 
-    Statement upsert(db_,
-                     "INSERT INTO person(uid, first, last, organization, company) VALUES (?1, ?2, ?3, ?4, ?5) "
-                     "ON CONFLICT(uid) DO UPDATE SET first = excluded.first, last = excluded.last, "
-                     "organization = excluded.organization, company = excluded.company RETURNING id");
-    Statement insert(db_,
-                     "INSERT INTO person(uid, first, last, organization, company) VALUES (?1, ?2, ?3, ?4, ?5) "
-                     "ON CONFLICT(uid) DO NOTHING");
-    Statement clearValues(db_, "DELETE FROM multivalue WHERE person = ?1");
-    Statement clearProps(db_, "DELETE FROM person_property WHERE person = ?1");
-    Statement clearLines(db_, "DELETE FROM vcard_line WHERE person = ?1");
-    Statement addValue(db_,
-                       "INSERT INTO multivalue(person, property, position, identifier, label, value, is_primary) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    Statement addProp(db_, "INSERT INTO person_property(person, name, value) VALUES (?1, ?2, ?3)");
-    Statement addLine(db_, "INSERT INTO vcard_line(person, position, line) VALUES (?1, ?2, ?3)");
-    // Writes one person; the bound texts are the pending record's, unchanged until the next
-    // reset. A person added is inserted with nothing to clear, unless the book holds its uid
-    // after all (another writer stored it since, or it was removed and added again here).
-    auto write = [&](const Person& p, bool fresh) {
-        auto bindPerson = [&p](Statement& person) {
-            person.reset();
-            person.bindKept(1, p.uid).bindKeptOrNull(2, p.firstName).bindKeptOrNull(3, p.lastName);
-            person.bindKeptOrNull(4, p.organization).bind(5, sqlite3_int64{p.company ? 1 : 0});
-        };
-        sqlite3_int64 id = 0;
-        if (fresh) {
-            bindPerson(insert);
-            if (!insert.run()) return fail("saving a person");
-            fresh = sqlite3_changes(db_) == 1;
-            id = sqlite3_last_insert_rowid(db_);
-        }
-        if (!fresh) {
-            Statement& person = upsert;
-            bindPerson(person);
-            if (person.step() != SQLITE_ROW) return fail("saving a person");
-            id = person.integer(0);
-            if (person.step() != SQLITE_DONE) return fail("saving a person");
-            for (Statement* clear : {&clearValues, &clearProps, &clearLines}) {
-                clear->reset();
-                if (!clear->bind(1, id).run()) return fail("saving a person");
-            }
-        }
-        for (const auto& [property, mv] : {std::pair<const char*, const MultiValue*>{"phone", &p.phones},
-                                           std::pair<const char*, const MultiValue*>{"email", &p.emails}}) {
-            for (std::size_t i = 0; i < mv->items.size(); ++i) {
-                const auto& item = mv->items[i];
-                addValue.reset();
-                addValue.bind(1, id).bindKept(2, property).bind(3, static_cast<sqlite3_int64>(i)).bindKept(4, item.identifier);
-                addValue.bindKept(5, item.label).bindKept(6, item.value);
-                addValue.bind(7, sqlite3_int64{item.identifier == mv->primaryIdentifier ? 1 : 0});
-                if (!addValue.run()) return fail("saving a phone number or e-mail address");
-            }
-        }
-        for (const auto& [name, value] : p.properties) {
-            addProp.reset();
-            if (!addProp.bind(1, id).bindKept(2, name).bindKept(3, value).run()) return fail("saving a custom property");
-        }
-        for (std::size_t i = 0; i < p.extraLines.size(); ++i) {
-            addLine.reset();
-            if (!addLine.bind(1, id).bind(2, static_cast<sqlite3_int64>(i)).bindKept(3, p.extraLines[i]).run())
-                return fail("saving a contact line");
-        }
-        return true;
-    };
+    PersonWriter writer(db_);
     // Stored persons first (rowid order is the order added), then the new ones in order.
     if (pendingPersons_.size() != pendingPersonOrder_.size()) {
         const std::set<std::string_view> added(pendingPersonOrder_.begin(), pendingPersonOrder_.end());
         for (const auto& [uid, p] : pendingPersons_)
-            if (!added.count(uid) && !write(p, false)) return false;
+            if (!added.count(uid) && !writer.write(p, false, error)) return false;
     }
     for (const auto& uid : pendingPersonOrder_)
-        if (!write(pendingPersons_.at(uid), true)) return false;
+        if (!writer.write(pendingPersons_.at(uid), true, error)) return false;
 
     Statement upsertGroup(db_,
                           "INSERT INTO ab_group(uid, name) VALUES (?1, ?2) "
@@ -789,6 +825,41 @@ bool ContactStore::writePending(std::string* error) {
         if (!me.bind(1, *pendingMe_).run()) return fail("saving the own card");
     }
     return true;
+}
+
+bool ContactStore::beginWriting(std::string* error) {
+    if (readOnly_) {
+        if (error) *error = path_ + ": the book was written by a newer program and is read-only";
+        return false;
+    }
+    if (!db_) {
+        if (error) *error = path_ + ": not open";
+        return false;
+    }
+    if (writer_) return true;
+    endReading();
+    if (!exec(db_, "BEGIN IMMEDIATE", error)) return false;
+    // What pended before goes into the same transaction.
+    if (!writePending(error)) {
+        exec(db_, "ROLLBACK", nullptr);
+        return false;
+    }
+    discardChanges();
+    writer_ = std::make_unique<PersonWriter>(db_);
+    writeError_.clear();
+    return true;
+}
+
+bool ContactStore::endWriting(bool commit, std::string* error) {
+    if (!writer_) return false;
+    writer_.reset();
+    bool ok = commit && writeError_.empty();
+    if (commit && !writeError_.empty() && error) *error = writeError_;
+    if (ok) ok = writePending(error) && exec(db_, "COMMIT", error);
+    if (!ok) exec(db_, "ROLLBACK", nullptr);
+    discardChanges();
+    writeError_.clear();
+    return ok;
 }
 
 bool ContactStore::save(std::string* error) {

@@ -147,6 +147,14 @@ public:
     // Writes every pending change in one transaction; on failure nothing is written, the
     // changes stay pending and error says why.
     bool save(std::string* error = nullptr);
+    // An import's way of saving thousands: from beginWriting on, persons and custom
+    // properties added, updated or removed are written at once inside one transaction
+    // (nothing of them is kept pending), and readings see them; endWriting(true) writes
+    // what else pends and commits, endWriting(false) or any failure rolls it all back and
+    // forgets the changes. beginWriting takes what pended before into the transaction; it
+    // is false on a read-only book or one that stays busy.
+    bool beginWriting(std::string* error = nullptr);
+    bool endWriting(bool commit, std::string* error = nullptr);
 
 private:
     ContactStore() = default;
@@ -156,6 +164,8 @@ private:
     std::vector<Group> loadGroups(std::string_view uid) const;
     bool writePending(std::string* error);
     bool admitNewPerson(Person& person);
+    struct PersonWriter;
+    bool writeNow(const Person& person, bool fresh);
     void keepPending(Person&& person);
 
     std::string path_;
@@ -163,6 +173,8 @@ private:
     mutable sqlite3_stmt* hasPersonQuery_ = nullptr;
     bool readOnly_ = false;
     bool reading_ = false;
+    std::unique_ptr<PersonWriter> writer_;  // while writing
+    std::string writeError_;                // the first failure while writing
 
     // Looked up once per card of an import and once per person of a save: hashed.
     struct TextHash {

@@ -523,8 +523,9 @@ bool importVCards(ContactStore& store, std::string_view text, ImportReport& repo
             return false;
         }
     }
-    // The lookups of every card share one snapshot of the book (save ends it).
-    store.beginReading();
+    // One transaction from here: the persons are written as they are read, the groups at
+    // the end; a failure anywhere leaves the book as it was.
+    if (!store.beginWriting(error)) return false;
     std::vector<Group> groups = store.groups();
     std::map<std::string, std::size_t> groupByName, groupByUid;
     std::set<std::size_t> changedGroups;
@@ -551,8 +552,8 @@ bool importVCards(ContactStore& store, std::string_view text, ImportReport& repo
         changedGroups.insert(g);
     };
 
-    // Persons go into the store as they are read (moved, not copied); group cards wait
-    // until every person is in, since they name persons that may come after them.
+    // Group cards wait until every person is in, since they name persons that may come
+    // after them.
     bool refused = false;
     std::vector<ParsedGroup> groupCards;
     readVCards(
@@ -594,11 +595,9 @@ bool importVCards(ContactStore& store, std::string_view text, ImportReport& repo
         ok = ok && (known ? store.updateGroup(group) : store.addGroup(group));
         ++report.groups;
     }
-    store.endReading();
-    if (!ok || !store.save(error)) {
+    if (!store.endWriting(ok, error)) {
         if (ok && error && error->empty()) *error = "the address book could not be saved";
         if (!ok && error) *error = "the address book is read-only";
-        store.discardChanges();
         report.added = report.updated = report.groups = 0;
         return false;
     }

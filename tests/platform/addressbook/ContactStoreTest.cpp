@@ -107,6 +107,41 @@ TEST_F(ContactStoreTest, ChangesPendUntilSaveAndDiscardForgetsThem) {
     EXPECT_FALSE(writer->addPerson(p)) << "a taken uid is refused";
 }
 
+// While writing (an import), persons are written at once in one transaction: the writer
+// reads them back and refuses their uids again, nobody else sees them before the commit,
+// and a rollback takes everything back, also what pended before writing began.
+TEST_F(ContactStoreTest, WritingAtOnceCommitsEverythingOrNothing) {
+    auto writer = openBook();
+    auto reader = openBook();
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "roll back");
+        Person before = named("Ann", "Lee"), p = named("Bo", "Kim");
+        p.properties["com.tarvo.mailbox"] = "42";
+        ASSERT_TRUE(writer->addPerson(before));
+        std::string error;
+        ASSERT_TRUE(writer->beginWriting(&error)) << error;
+        ASSERT_TRUE(writer->addProperty("com.tarvo.mailbox", "string"));
+        ASSERT_TRUE(writer->addPerson(p));
+        ASSERT_TRUE(writer->person(p.uid));
+        EXPECT_EQ(writer->person(p.uid)->properties, p.properties);
+        EXPECT_TRUE(writer->person(before.uid));
+        EXPECT_FALSE(writer->addPerson(p)) << "its uid is taken";
+        p.lastName = "Kimura";
+        EXPECT_TRUE(writer->updatePerson(p));
+        EXPECT_FALSE(reader->person(p.uid));
+        EXPECT_FALSE(reader->person(before.uid));
+        EXPECT_EQ(writer->endWriting(commit, &error), commit) << error;
+        EXPECT_FALSE(writer->hasUnsavedChanges());
+        for (auto* book : {writer.get(), reader.get()}) {
+            EXPECT_EQ(book->person(before.uid).has_value(), commit);
+            EXPECT_EQ(book->person(p.uid).has_value(), commit);
+        }
+    }
+    EXPECT_EQ(reader->persons().back().lastName, std::optional<std::string>("Kimura"));
+    EXPECT_EQ(countRows(bookPath(), "SELECT count(*) FROM person"), 2);
+    EXPECT_EQ(integrity(bookPath()), "ok");
+}
+
 TEST_F(ContactStoreTest, GroupsMembersOwnCardAndCustomProperties) {
     auto book = openBook();
     Person a = named("Ann", "Lee"), b = named("Bo", "Kim");
@@ -199,6 +234,7 @@ TEST_F(ContactStoreTest, UnreadableBookIsKeptAsideAndNewerBookIsReadOnly) {
     EXPECT_FALSE(newer->addPerson(q));
     std::string error;
     EXPECT_FALSE(newer->save(&error));
+    EXPECT_FALSE(newer->beginWriting(&error));
     EXPECT_EQ(countRows(bookPath(), "PRAGMA user_version"), 99);
 }
 
