@@ -827,7 +827,7 @@ bool ContactStore::writePending(std::string* error) {
     return true;
 }
 
-bool ContactStore::beginWriting(std::string* error) {
+bool ContactStore::writable(std::string* error) const {
     if (readOnly_) {
         if (error) *error = path_ + ": the book was written by a newer program and is read-only";
         return false;
@@ -836,6 +836,11 @@ bool ContactStore::beginWriting(std::string* error) {
         if (error) *error = path_ + ": not open";
         return false;
     }
+    return true;
+}
+
+bool ContactStore::beginWriting(std::string* error) {
+    if (!writable(error)) return false;
     if (writer_) return true;
     endReading();
     if (!exec(db_, "BEGIN IMMEDIATE", error)) return false;
@@ -863,14 +868,7 @@ bool ContactStore::endWriting(bool commit, std::string* error) {
 }
 
 bool ContactStore::save(std::string* error) {
-    if (readOnly_) {
-        if (error) *error = path_ + ": the book was written by a newer program and is read-only";
-        return false;
-    }
-    if (!db_) {
-        if (error) *error = path_ + ": not open";
-        return false;
-    }
+    if (!writable(error)) return false;
     endReading();
     if (!hasUnsavedChanges()) return true;
     if (!exec(db_, "BEGIN IMMEDIATE", error)) return false;

@@ -162,6 +162,7 @@ private:
     std::vector<Person> loadPersons(const char* where, std::string_view uid, bool withLines = true) const;
     std::vector<Person> mergedPersons(bool withLines) const;
     std::vector<Group> loadGroups(std::string_view uid) const;
+    bool writable(std::string* error) const;  // a book open for writing, else why not
     bool writePending(std::string* error);
     bool admitNewPerson(Person& person);
     struct PersonWriter;
