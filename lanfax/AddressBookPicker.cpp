@@ -39,15 +39,11 @@ std::u16string folded(const std::string& utf8) {
 // Replaces control characters taken from the book by spaces, so a name never breaks a line
 // or a printer command.
 FaxField plain(FaxField f) {
-    if (!f) return f;
+    auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+    if (!f || std::none_of(f->begin(), f->end(), control)) return f;
     std::string s = *f;
-    bool changed = false;
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            c = ' ';
-            changed = true;
-        }
-    return changed ? std::make_shared<const std::string>(std::move(s)) : f;
+    std::replace_if(s.begin(), s.end(), control, ' ');
+    return std::make_shared<const std::string>(std::move(s));
 }
 
 struct _PickerContext {

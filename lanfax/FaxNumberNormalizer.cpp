@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -18,6 +19,9 @@ namespace {
 // Decimal digits of any script as ASCII; a full-width plus as '+'. Other characters and
 // malformed bytes stay as they are.
 std::string asciiDigits(std::string_view in) {
+    // Most numbers are ASCII already: nothing to change.
+    if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(in);
     std::string out;
     out.reserve(in.size());
     const auto* s = reinterpret_cast<const std::uint8_t*>(in.data());

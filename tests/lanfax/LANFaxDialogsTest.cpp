@@ -440,6 +440,25 @@ TEST_F(FaxDialogs, PickerListsEveryNumberByGroupAndSearch) {
               "2 recipients cannot be added: a fax job holds at most 1000 recipients, and there is room for 1 more.");
 }
 
+// Control characters in the book's names never reach a recipient: they become spaces, in
+// every candidate of a person, while a clean name is taken as it is.
+TEST_F(FaxDialogs, PickerCandidatesTakeControlCharactersFromTheBookAsSpaces) {
+    auto p = person("Tab\tName", "Line\nBreak\x7f", {{"030 1", addressbook::kLabelWorkFax}, {"030 2", addressbook::kLabelHome}});
+    p.organization = "Bell\x07 Ltd";
+    ASSERT_TRUE(store->updatePerson(p));
+    person("Clean", "Name", {{"030 3", addressbook::kLabelWorkFax}});
+    ASSERT_TRUE(store->save());
+    auto candidates = InitializeFaxABPicker(bundle.get(), *addressbook::ABGetSharedAddressBook());
+    ASSERT_EQ(candidates["All"].size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(*candidates["All"][i]->firstName(), "Tab Name");
+        EXPECT_EQ(*candidates["All"][i]->lastName(), "Line Break ");
+        EXPECT_EQ(*candidates["All"][i]->organization(), "Bell  Ltd");
+    }
+    EXPECT_EQ(*candidates["All"][2]->firstName(), "Clean");
+    EXPECT_EQ(*candidates["All"][2]->lastName(), "Name");
+}
+
 // Sorted by name or fax number, the person list keeps the list order among equal names
 // and numbers, in "All", after a search and in a group, over more rows than a sort keeps
 // in order by chance.
