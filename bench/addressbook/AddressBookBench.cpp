@@ -11,7 +11,7 @@
 //   qt-search the same keystrokes with the Qt front end attached (offscreen, painted), as
 //             a person makes them: the key pressed in the search field's line edit and its
 //             cancel button clicked; against a bare QAbstractTableModel reset of the same
-//             cells in a tree view of the same size; target <= 2 x;
+//             cells in a tree view of the same size, timed in turns; target <= 2 x;
 //   cover     the setup's cover preview after a keystroke in the notes, against a bare
 //             Cairo PDF page with Pango text read back and drawn by Poppler; target <= 2 x.
 // Figures are min / median / max in milliseconds.
@@ -36,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/addressbook/Contacts.h"
@@ -79,6 +80,26 @@ Stats measure(const std::function<void()>& f, int runs = 21, const std::function
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     return summarize(ms);
+}
+
+// Times a and b in turns, each after its own untimed before, so that a change of the
+// machine's load slows both alike; one warm-up run of each first.
+std::pair<Stats, Stats> measureInTurns(const std::function<void()>& a, const std::function<void()>& beforeA,
+                                       const std::function<void()>& b, const std::function<void()>& beforeB, int runs = 21) {
+    auto once = [](const std::function<void()>& f, const std::function<void()>& before) {
+        before();
+        auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    once(a, beforeA);
+    once(b, beforeB);
+    std::vector<double> ta, tb;
+    for (int i = 0; i < runs; ++i) {
+        ta.push_back(once(a, beforeA));
+        tb.push_back(once(b, beforeB));
+    }
+    return {summarize(ta), summarize(tb)};
 }
 
 void print(const char* name, const Stats& s) {
@@ -361,54 +382,30 @@ int main(int argc, char** argv) {
     print("bare select", select);
     ratio("picker / select", pick, select, 3);
 
-    // Search keystrokes, the model alone: typing "0" and the cancel button, each with what
-    // it takes to show the result.
+    // Search keystrokes, the model alone: typing "0" and the cancel button.
     Stats narrow{}, cancel{};
     std::size_t narrowed = 0;
-    struct Keys {
-        std::function<void()> type, cancel, settle;
+    // After typing "0" and the cancel button, which leaves every row.
+    auto checkCancel = [] {
+        auto* persons = dynamic_cast<ui::DataBrowser*>(tpde(1001));
+        if (persons->shownItems().size() != std::size_t(persons->itemCount()) || tpde(1002)->text() != "")
+            std::fprintf(stderr, "search: the cancel button left %s\n", tpde(1002)->text().c_str());
     };
-    auto keystrokes = [&](const std::function<Keys()>& make, Stats& typed, Stats& cancelled) {
-        insidePicker(*bundle, [&] {
-            const Keys keys = make();
-            auto* persons = dynamic_cast<ui::DataBrowser*>(tpde(1001));
-            typed = measure([&] { keys.type(); readScreen(); keys.settle(); }, 21, [&] { keys.cancel(); keys.settle(); });
-            narrowed = persons->shownItems().size();
-            cancelled = measure([&] { keys.cancel(); readScreen(); keys.settle(); }, 21, [&] { keys.type(); keys.settle(); });
-            if (persons->shownItems().size() != std::size_t(persons->itemCount()) || tpde(1002)->text() != "")
-                std::fprintf(stderr, "search: the cancel button left %s\n", tpde(1002)->text().c_str());
-        });
-    };
-    keystrokes([] { return Keys{[] { ui::typeText(*tpde(1002), "0"); }, [] { ui::clearText(*tpde(1002)); }, [] {}}; }, narrow, cancel);
+    insidePicker(*bundle, [&] {
+        auto type = [] { ui::typeText(*tpde(1002), "0"); };
+        auto clear = [] { ui::clearText(*tpde(1002)); };
+        narrow = measure([&] { type(); readScreen(); }, 21, clear);
+        narrowed = dynamic_cast<ui::DataBrowser*>(tpde(1001))->shownItems().size();
+        cancel = measure([&] { clear(); readScreen(); }, 21, type);
+        checkCancel();
+    });
     std::printf("typing \"0\" leaves %zu of %zu rows\n", narrowed, candidates);
     print("search \"0\"", narrow);
     print("search cancel", cancel);
     std::printf("%-22s target median < 5 ms\n", "search");
 
-    // The same with the Qt front end attached, and the bare model reset.
+    // The same with the Qt front end attached, in turns with the bare model reset.
     QApplication app(argc, argv);
-    host::qt::QtFrontEnd qtFrontEnd(app);
-    qtFrontEnd.attach();
-    Stats qtNarrow{}, qtCancel{};
-    keystrokes(
-        [&] {
-            auto* field = qtFrontEnd.widgetFor(*tpde(1002));
-            auto* cancelButton = field ? field->findChild<QAction*>("cancel") : nullptr;
-            if (!cancelButton) {
-                std::fprintf(stderr, "qt: the search field shows no cancel button\n");
-                std::exit(1);
-            }
-            return Keys{[field] {
-                            QKeyEvent press(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
-                            QCoreApplication::sendEvent(field, &press);
-                            QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier, "0");
-                            QCoreApplication::sendEvent(field, &release);
-                        },
-                        [cancelButton] { cancelButton->trigger(); }, [&] { showNow(app); }};
-        },
-        qtNarrow, qtCancel);
-    std::printf("typing \"0\" in Qt leaves %zu of %zu rows\n", narrowed, candidates);
-    qtFrontEnd.detach();
     auto cellsOf = [&](bool narrowOnly) {
         std::vector<std::pair<QString, QString>> cells;
         for (const auto& r : rows)
@@ -425,8 +422,36 @@ int main(int argc, char** argv) {
     view.setGeometry(200, 48, 420, 330);
     view.show();
     showNow(app);
-    const Stats bareNarrow = measure([&] { model.reset(narrowCells); showNow(app); }, 21, [&] { model.reset(allCells); showNow(app); });
-    const Stats bareAll = measure([&] { model.reset(allCells); showNow(app); }, 21, [&] { model.reset(narrowCells); showNow(app); });
+    auto bareNarrowReset = [&] { model.reset(narrowCells); showNow(app); };
+    auto bareAllReset = [&] { model.reset(allCells); showNow(app); };
+    host::qt::QtFrontEnd qtFrontEnd(app);
+    qtFrontEnd.attach();
+    Stats qtNarrow{}, qtCancel{}, bareNarrow{}, bareAll{};
+    insidePicker(*bundle, [&] {
+        QWidget* field = qtFrontEnd.widgetFor(*tpde(1002));
+        auto* cancelButton = field ? field->findChild<QAction*>("cancel") : nullptr;
+        if (!cancelButton) {
+            std::fprintf(stderr, "qt: the search field shows no cancel button\n");
+            std::exit(1);
+        }
+        auto type = [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
+            QCoreApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier, "0");
+            QCoreApplication::sendEvent(field, &release);
+            showNow(app);
+        };
+        auto clear = [&] {
+            cancelButton->trigger();
+            showNow(app);
+        };
+        std::tie(qtNarrow, bareNarrow) = measureInTurns([&] { type(); readScreen(); }, clear, bareNarrowReset, bareAllReset);
+        narrowed = dynamic_cast<ui::DataBrowser*>(tpde(1001))->shownItems().size();
+        std::tie(qtCancel, bareAll) = measureInTurns([&] { clear(); readScreen(); }, type, bareAllReset, bareNarrowReset);
+        checkCancel();
+    });
+    qtFrontEnd.detach();
+    std::printf("typing \"0\" in Qt leaves %zu of %zu rows\n", narrowed, candidates);
     print("qt search \"0\"", qtNarrow);
     print("bare reset (narrow)", bareNarrow);
     ratio("qt \"0\" / bare", qtNarrow, bareNarrow, 2);
