@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <algorithm>
@@ -233,9 +234,24 @@ void QtFrontEnd::windowOpened(ui::Window& window) {
     shown_.push_back(&window);
     QWidget* w = ensureWindow(window);
     refreshWindow(window);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    auto show = [](QWidget* widget) {
+        widget->show();
+        widget->raise();
+        widget->activateWindow();
+    };
+    if (shown_.size() == 1) {
+        show(w);
+    } else {
+        // A window opened over another is most often a dialog that runs modally next, and
+        // becomes a dialog of its owner then, which takes hiding it first. Shown from the
+        // event loop, it is mapped once as that dialog: mapped, unmapped and mapped again at
+        // once, the window manager could leave it unmapped, an invisible dialog blocking
+        // the window under it.
+        QTimer::singleShot(0, w, [this, &window, w, show] {
+            if (ui::Application::shared().contains(&window) && window.visible() && widgetFor(window) == w && !w->isVisible())
+                show(w);
+        });
+    }
     if (previousObserver_) previousObserver_->windowOpened(window);
 }
 

@@ -737,6 +737,34 @@ TEST_F(QtFrontEndTest, ModalLoopsAndAlertsRunNested) {
     EXPECT_EQ(app.alert(r), 1);
 }
 
+// A dialog that runs modally is shown once, as the dialog of its window: shown on opening,
+// hidden to become a dialog and shown again at once, the window manager could leave it
+// unmapped, an invisible dialog that kept its window blocked.
+TEST_F(QtFrontEndTest, AModalDialogIsShownOnceAsTheDialogOfItsWindow) {
+    struct Watch : QObject {
+        std::vector<std::string> seen;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && w->isWindow() && w->windowTitle() == "Counted" && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+                seen.push_back(std::string(e->type() == QEvent::Show ? "show" : "hide") + (w->parentWidget() ? " over its window" : " alone"));
+            return false;
+        }
+    } watch;
+    qtApp().installEventFilter(&watch);
+    auto& app = ui::Application::shared();
+    ui::Window* dialog = app.createWindow("Modal", ui::Rect::fromSize(0, 0, 200, 100));
+    dialog->setTitle("Counted");
+    std::vector<std::string> whileRunning;
+    QTimer::singleShot(0, [&] {
+        whileRunning = watch.seen;
+        app.quitModalLoop(*dialog);
+    });
+    app.runModalLoop(*dialog);
+    qtApp().removeEventFilter(&watch);
+    app.disposeWindow(dialog);
+    EXPECT_EQ(whileRunning, std::vector<std::string>{"show over its window"});
+}
+
 // A text marked as announced is read out when it shows or changes, an alert when it opens
 // (a secret one by its title); hidden and unmarked texts are not.
 TEST_F(QtFrontEndTest, AnnouncedTextsAndAlertsAreReadOut) {
