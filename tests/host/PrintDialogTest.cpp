@@ -152,10 +152,13 @@ void collectClipped(const ui::Control& c, const std::string& pane, std::vector<s
                 report(child->title(), "title", need, f.width());
             break;
         case ui::ControlKind::PushButton:
-            // The button's bevel and padding take 12 pixels.
-            if (!child->title().empty())
-                if (int need = graphics::measureText(child->title(), px).width + 12; need > f.width())
+            // The button's bevel and padding take 12 pixels; a picture it draws shows beside
+            // the title, at most as tall as the button's face (its height less 6) and 4 more.
+            if (!child->title().empty()) {
+                const int picture = child->drawnImages().empty() ? 0 : std::max(f.height() - 6, 0) + 4;
+                if (int need = graphics::measureText(child->title(), px).width + 12 + picture; need > f.width())
                     report(child->title(), "title", need, f.width());
+            }
             break;
         case ui::ControlKind::BevelButton:
             // Bevel and padding take 12 pixels, the arrow of an attached menu 12 more, a
