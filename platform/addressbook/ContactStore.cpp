@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "platform/core/CDeleter.h"
 
@@ -462,9 +463,18 @@ std::vector<Person> ContactStore::loadPersons(const char* where, std::string_vie
     std::vector<Person> out;
     if (!db_) return out;
     std::string filter = where ? std::string(" WHERE ") + where : std::string();
-    Statement rows(db_, ("SELECT id, uid, first, last, organization, company FROM person" + filter + " ORDER BY id").c_str());
-    if (where && std::strchr(where, '?')) rows.bind(1, uid);
+    const bool bound = where && std::strchr(where, '?');
     std::vector<sqlite3_int64> ids;  // of out's persons, ascending
+    {
+        Statement count(db_, ("SELECT count(*) FROM person" + filter).c_str());
+        if (bound) count.bind(1, uid);
+        if (count.step() == SQLITE_ROW) {
+            out.reserve(static_cast<std::size_t>(count.integer(0)));
+            ids.reserve(static_cast<std::size_t>(count.integer(0)));
+        }
+    }
+    Statement rows(db_, ("SELECT id, uid, first, last, organization, company FROM person" + filter + " ORDER BY id").c_str());
+    if (bound) rows.bind(1, uid);
     while (rows.step() == SQLITE_ROW) {
         Person& p = out.emplace_back();
         p.uid = rows.textOrEmpty(1);
@@ -492,18 +502,31 @@ std::vector<Person> ContactStore::loadPersons(const char* where, std::string_vie
     const std::string ofThem = where ? " WHERE person IN (SELECT id FROM person" + filter + ")" : std::string();
     auto query = [&](const std::string& sql) {
         Statement q(db_, sql.c_str());
-        if (where && std::strchr(where, '?')) q.bind(1, uid);
+        if (bound) q.bind(1, uid);
         return q;
     };
     Statement values = query("SELECT person, property, identifier, label, value, is_primary FROM multivalue" + ofThem +
                              " ORDER BY person, property, position");
+    // A person's numbers (or addresses) come one after another: collected, then moved into
+    // the person at their size.
+    MultiValue* current = nullptr;
+    std::vector<MultiValueItem> run;
+    auto flush = [&] {
+        if (current) current->items.assign(std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+        run.clear();
+    };
     while (values.step() == SQLITE_ROW) {
         Person* p = personOf(values.integer(0));
         if (!p) continue;
-        MultiValue& mv = values.view(1) == "phone" ? p->phones : p->emails;
-        mv.items.push_back({values.textOrEmpty(2), values.textOrEmpty(3), values.textOrEmpty(4)});
-        if (values.integer(5)) mv.primaryIdentifier = mv.items.back().identifier;
+        MultiValue* mv = values.view(1) == "phone" ? &p->phones : &p->emails;
+        if (mv != current) {
+            flush();
+            current = mv;
+        }
+        run.push_back({values.textOrEmpty(2), values.textOrEmpty(3), values.textOrEmpty(4)});
+        if (values.integer(5)) mv->primaryIdentifier = run.back().identifier;
     }
+    flush();
     Statement props = query("SELECT person, name, value FROM person_property" + ofThem);
     while (props.step() == SQLITE_ROW)
         if (Person* p = personOf(props.integer(0))) p->properties[props.textOrEmpty(1)] = props.textOrEmpty(2);
@@ -547,6 +570,7 @@ std::vector<Person> ContactStore::persons() const { return mergedPersons(true); 
 
 std::vector<Person> ContactStore::mergedPersons(bool withLines) const {
     std::vector<Person> stored = loadPersons(nullptr, {}, withLines);
+    if (pendingPersons_.empty() && removedPersons_.empty()) return stored;
     std::vector<Person> out;
     out.reserve(stored.size() + pendingPersonOrder_.size());
     for (auto& p : stored) {
