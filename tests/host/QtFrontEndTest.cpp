@@ -328,6 +328,29 @@ TEST_F(QtFrontEndTest, AFieldThePersonMovesIntoHasTheModelsFocusBeforeTyping) {
     }
 }
 
+// Tab leaves a multi-line field as it leaves any other, and types nothing into it.
+TEST_F(QtFrontEndTest, TabLeavesAMultiLineField) {
+    auto& app = ui::Application::shared();
+    ui::Window* notesWindow = app.createWindow("Notes", ui::Rect::fromSize(0, 0, 300, 120));
+    auto* notes = static_cast<ui::EditText*>(
+        ui::createControl(notesWindow->root(), ControlKind::EditText, {kSig, 1}, ui::Rect::fromSize(10, 10, 200, 44)));
+    notes->setMultiline(true);
+    Control* after = ui::createControl(notesWindow->root(), ControlKind::EditText, {kSig, 2}, ui::Rect::fromSize(10, 70, 200, 22));
+    notesWindow->show();
+    qtApp().processEvents();
+    auto* text = qobject_cast<QPlainTextEdit*>(frontEnd->widgetFor(*notes));
+    ASSERT_TRUE(text);
+    QApplication::setActiveWindow(frontEnd->widgetFor(*notesWindow));
+    text->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(text, "ab");
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_EQ(notes->text(), "ab");
+    EXPECT_EQ(QApplication::focusWidget(), frontEnd->widgetFor(*after));
+    if (QApplication::focusWidget()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    app.disposeWindow(notesWindow);
+}
+
 // A header click sorts the list in the model, a second one turns the order round; the
 // view shows the model's order and keeps its selection on the same rows.
 TEST_F(QtFrontEndTest, HeaderClicksSortTheListThroughTheModel) {

@@ -14,6 +14,8 @@ namespace ard::host::qt {
 QWidget* createEditText(ui::Control& c, QWidget* parent, WidgetHost& host) {
     if (auto* field = dynamic_cast<ui::EditText*>(&c); field && field->isMultiline()) {
         auto* text = new QPlainTextEdit(parent);
+        // Tab and Shift+Tab move on, as in every other field; a line break is typed with Return.
+        text->setTabChangesFocus(true);
         typeThroughModel(text, c, host);
         return text;
     }
