@@ -626,6 +626,22 @@ std::vector<Group> ContactStore::parentGroups(std::string_view personUid) const 
     return out;
 }
 
+std::map<std::string, std::vector<std::string>> ContactStore::groupNamesByPerson() const {
+    std::map<std::string, std::vector<std::string>> out;
+    if (pendingGroups_.empty() && removedPersons_.empty()) {
+        // Nothing pending changes a membership: straight from the book, by group.
+        if (!db_) return out;
+        Statement rows(db_,
+                       "SELECT p.uid, g.name FROM group_member m JOIN ab_group g ON g.id = m.grp "
+                       "JOIN person p ON p.id = m.person ORDER BY m.grp");
+        while (rows.step() == SQLITE_ROW) out[rows.textOrEmpty(0)].push_back(rows.textOrEmpty(1));
+        return out;
+    }
+    for (auto& g : groups())
+        for (auto& uid : g.members) out[std::move(uid)].push_back(g.name);
+    return out;
+}
+
 std::optional<std::string> ContactStore::meUid() const {
     std::optional<std::string> uid = pendingMe_;
     if (!uid && db_) {

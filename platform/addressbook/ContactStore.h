@@ -120,6 +120,9 @@ public:
     std::vector<Group> groups() const;             // in the order added
     std::optional<Group> group(std::string_view uid) const;
     std::vector<Group> parentGroups(std::string_view personUid) const;
+    // The names of every person's groups, in the order the groups were added, by the
+    // person's uid (the picker's "by group" lists, in one reading).
+    std::map<std::string, std::vector<std::string>> groupNamesByPerson() const;
     std::optional<std::string> meUid() const;
     // The type of a registered custom property ("string"), nullopt when unknown.
     std::optional<std::string> propertyType(std::string_view name) const;

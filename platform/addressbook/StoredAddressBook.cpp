@@ -174,10 +174,7 @@ public:
     }
 
     std::map<std::string, std::vector<std::string>> groupNamesByPerson() override {
-        std::map<std::string, std::vector<std::string>> out;
-        for (auto& g : store_.groups())
-            for (auto& uid : g.members) out[std::move(uid)].push_back(g.name);
-        return out;
+        return store_.groupNamesByPerson();
     }
 
     ABRecordRef me() override {

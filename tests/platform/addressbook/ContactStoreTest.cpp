@@ -154,20 +154,26 @@ TEST_F(ContactStoreTest, GroupsMembersOwnCardAndCustomProperties) {
     ASSERT_TRUE(book->addProperty("com.tarvo.mailbox", "string"));
     a.properties["com.tarvo.mailbox"] = "7";
     ASSERT_TRUE(book->updatePerson(a));
-    Group g{"", "Sales", {a.uid, b.uid}};
+    Group g{"", "Sales", {a.uid, b.uid}}, h{"", "Board", {b.uid}};
     ASSERT_TRUE(book->addGroup(g));
+    ASSERT_TRUE(book->addGroup(h));
     ASSERT_TRUE(book->setMe(b.uid));
+    // Each person's group names in the order the groups were added, pending or stored.
+    const std::map<std::string, std::vector<std::string>> names = {{a.uid, {"Sales"}}, {b.uid, {"Sales", "Board"}}};
+    EXPECT_EQ(book->groupNamesByPerson(), names);
     ASSERT_TRUE(book->save());
+    EXPECT_EQ(book->groupNamesByPerson(), names);
 
     auto again = openBook();
     EXPECT_EQ(again->propertyType("com.tarvo.mailbox"), std::optional<std::string>("string"));
     EXPECT_EQ(again->person(a.uid)->properties.at("com.tarvo.mailbox"), "7");
     EXPECT_EQ(again->personsWithPhone().size(), 2u);
-    ASSERT_EQ(again->parentGroups(b.uid).size(), 1u);
+    ASSERT_EQ(again->parentGroups(b.uid).size(), 2u);
     EXPECT_EQ(again->group(g.uid)->members, (std::vector<std::string>{a.uid, b.uid}));
     EXPECT_EQ(again->meUid(), std::optional<std::string>(b.uid));
     // Removing a person takes it out of its groups (cascading), and forgets the own card.
     ASSERT_TRUE(again->removePerson(b.uid));
+    EXPECT_EQ(again->groupNamesByPerson(), (std::map<std::string, std::vector<std::string>>{{a.uid, {"Sales"}}}));
     ASSERT_TRUE(again->save());
     EXPECT_EQ(openBook()->group(g.uid)->members, std::vector<std::string>{a.uid});
     EXPECT_FALSE(openBook()->meUid());
