@@ -31,8 +31,12 @@ std::vector<std::pair<std::string, std::string>> jobOptions(const print::Ticket&
         options.emplace_back("page-ranges", std::to_string(*first) + "-" + std::to_string(*last));
     else if (first && *first > 1 && (!last || *last >= INT32_MAX))
         options.emplace_back("page-ranges", std::to_string(*first) + "-");
+    // Collated copies are asked for: CUPS leaves copies of a PostScript job to the printer,
+    // uncollated, unless the job says collate=true.
     bool flag = true;
-    if (print::PMTicketGetCFBoolean(settings, kCollateKey, flag) == noErr && !flag) options.emplace_back("collate", "false");
+    const bool collate = print::PMTicketGetCFBoolean(settings, kCollateKey, flag) != noErr || flag;
+    if (!collate) options.emplace_back("collate", "false");
+    else if (auto copies = ticketInteger(settings, kCopiesKey); copies && *copies > 1) options.emplace_back("collate", "true");
     if (print::PMTicketGetCFBoolean(settings, kReverseOrderKey, flag) == noErr && flag)
         options.emplace_back("outputorder", "reverse");
     std::string set;

@@ -238,9 +238,9 @@ TEST(JobOutput, OptionsAndLpLine) {
     t->ppdDict()->set("PageSize", "A4");
     auto options = jobOptions(*t);
     EXPECT_EQ(options, (std::vector<std::pair<std::string, std::string>>{
-                           {"copies", "3"}, {"page-ranges", "2-7"}, {"PageSize", "A4"}, {"TRFold", "BiFold"}}));
+                           {"copies", "3"}, {"page-ranges", "2-7"}, {"collate", "true"}, {"PageSize", "A4"}, {"TRFold", "BiFold"}}));
     EXPECT_EQ(lpCommandLine("Desk", *t, "/tmp/my file.pdf"),
-              "lp -d Desk -n 3 -P 2-7 -o PageSize=A4 -o TRFold=BiFold '/tmp/my file.pdf'");
+              "lp -d Desk -n 3 -P 2-7 -o collate=true -o PageSize=A4 -o TRFold=BiFold '/tmp/my file.pdf'");
     // One copy and all pages add nothing.
     print::PMTicketSetSInt32(*t, kHostClient, kCopiesKey, 1);
     t->releaseItem(kFirstPageKey);
@@ -291,7 +291,7 @@ TEST(JobOutput, StandardPaneSettingsBecomeJobOptions) {
     print::PMTicketSetSInt32(*pageFormat, kHostClient, print::kPageOrientation, 4);
     EXPECT_EQ(lpCommandLine("Desk", *t, "", nullptr, pageFormat.get()),
               "lp -d Desk -P 1-3,10- -o collate=false -o outputorder=reverse -o page-set=odd -o orientation-requested=5");
-    // The defaults add nothing: collated, normal order, every page, portrait.
+    // The defaults add nothing: one copy (collated), normal order, every page, portrait.
     print::PMTicketSetCFBoolean(*t, kHostClient, kCollateKey, true);
     t->releaseItem(kReverseOrderKey);
     t->releaseItem(kPageSetKey);
