@@ -3,8 +3,9 @@
 //   import    importing the vCard file into an empty book, against inserting the same rows
 //             with bare prepared statements in one transaction (same schema and pragmas);
 //             target <= 2 x;
-//   picker    the picker's candidates (InitializeFaxABPicker over the stored book), against
-//             a bare SELECT of the same rows into structs; target <= 3 x;
+//   picker    the picker's candidates (InitializeFaxABPicker over the stored book), and the
+//             whole picker window opened until its event loop runs, each against a bare
+//             SELECT of the same rows into structs; target <= 3 x;
 //   search    a keystroke in the picker's search field on "All" (about 20,000 candidates:
 //             filter, refill, sort, the first screenful of cells): typing "0" and the
 //             cancel button; target median < 5 ms;
@@ -381,6 +382,18 @@ int main(int argc, char** argv) {
     print("picker candidates", pick);
     print("bare select", select);
     ratio("picker / select", pick, select, 3);
+    // The whole open as a person waits for it: the window, the candidates and the list's
+    // orders, until the picker's event loop first runs.
+    std::vector<double> openMs;
+    for (int i = 0; i < 12; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        insidePicker(*bundle, [&] {
+            if (i > 0) openMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        });
+    }
+    const Stats open = summarize(openMs);
+    print("picker window open", open);
+    ratio("picker open / select", open, select, 3);
 
     // Search keystrokes, the model alone: typing "0" and the cancel button.
     Stats narrow{}, cancel{};
