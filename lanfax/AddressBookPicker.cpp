@@ -31,6 +31,13 @@ FaxField field(const std::string* s) { return s ? std::make_shared<const std::st
 
 // Case folded for comparisons that ignore case, in any script.
 std::u16string folded(const std::string& utf8) {
+    // ASCII folds to its lower case; only other text needs the full folding.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::u16string ascii(utf8.size(), u'\0');
+        std::transform(utf8.begin(), utf8.end(), ascii.begin(),
+                       [](char c) { return char16_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+        return ascii;
+    }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(utf8);
     u.foldCase();
     return std::u16string(reinterpret_cast<const char16_t*>(u.getBuffer()), std::size_t(u.length()));
@@ -93,13 +100,28 @@ struct _PickerContext {
 
 // The person list's order: by name the last name, or the first name where there is none,
 // by fax number the numbers; absent as empty, compared exactly.
-bool PersonSortsBefore(const FaxRecipient& a, const FaxRecipient& b, FourCC property) {
-    auto key = [property](const FaxRecipient& r) -> const std::string& {
-        static const std::string none;
-        const FaxField& f = property == kColFax ? r.faxNumber() : r.lastName() ? r.lastName() : r.firstName();
-        return f ? *f : none;
-    };
-    return key(a) < key(b);
+const std::string& SortKey(const FaxRecipient& r, FourCC property) {
+    static const std::string none;
+    const FaxField& f = property == kColFax ? r.faxNumber() : r.lastName() ? r.lastName() : r.firstName();
+    return f ? *f : none;
+}
+
+// Each candidate's sort key beside its index, read once: sorting compares the keys alone
+// instead of going through each candidate's fields at every comparison.
+using KeyedIndex = std::pair<std::string_view, std::uint32_t>;
+bool KeyBefore(const KeyedIndex& a, const KeyedIndex& b) { return a.first < b.first; }
+
+// Sorts a group's candidates in the person list's first order, keeping equal ones in place.
+void SortByName(std::vector<FaxRecipientRef>& members) {
+    std::vector<KeyedIndex> order;
+    order.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) order.emplace_back(SortKey(*members[i], kColName), std::uint32_t(i));
+    if (std::is_sorted(order.begin(), order.end(), KeyBefore)) return;
+    std::stable_sort(order.begin(), order.end(), KeyBefore);
+    std::vector<FaxRecipientRef> sorted;
+    sorted.reserve(members.size());
+    for (const auto& [key, i] : order) sorted.push_back(std::move(members[i]));
+    members = std::move(sorted);
 }
 
 void UpdatePersonBrowser(_PickerContext& ctx) {
@@ -259,8 +281,7 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
             if (name != ctx.allName) names.push_back(name);
         for (const auto& name : names) {
             auto& members = ctx.candidates[name];
-            std::stable_sort(members.begin(), members.end(),
-                             [](const FaxRecipientRef& a, const FaxRecipientRef& b) { return PersonSortsBefore(*a, *b, kColName); });
+            SortByName(members);
             auto& aligned = ctx.groupKeys[name];
             aligned.reserve(members.size());
             for (const auto& c : members) {
@@ -282,14 +303,17 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
     }
     // Places in each order; candidates that compare equal share one, so the list keeps
     // their order among themselves.
+    std::vector<KeyedIndex> byKey;
+    byKey.reserve(distinct.size());
     for (std::size_t order = 0; order < 2; ++order) {
         const FourCC property = order == 0 ? kColName : kColFax;
-        auto less = [property](const auto& a, const auto& b) { return PersonSortsBefore(*a.first, *b.first, property); };
-        if (!std::is_sorted(distinct.begin(), distinct.end(), less)) std::sort(distinct.begin(), distinct.end(), less);
+        byKey.clear();
+        for (const auto& [c, k] : distinct) byKey.emplace_back(SortKey(*c, property), k);
+        if (!std::is_sorted(byKey.begin(), byKey.end(), KeyBefore)) std::sort(byKey.begin(), byKey.end(), KeyBefore);
         std::uint32_t place = 0;
-        for (std::size_t i = 0; i < distinct.size(); ++i) {
-            if (i > 0 && less(distinct[i - 1], distinct[i])) ++place;
-            ctx.keys[distinct[i].second].places[order] = place;
+        for (std::size_t i = 0; i < byKey.size(); ++i) {
+            if (i > 0 && KeyBefore(byKey[i - 1], byKey[i])) ++place;
+            ctx.keys[byKey[i].second].places[order] = place;
         }
     }
     ctx.window->setTitle(FaxText(bundle, "Add From Address Book Title"));
