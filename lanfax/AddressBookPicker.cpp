@@ -61,14 +61,16 @@ struct _PickerContext {
     std::vector<std::string> groupNames;  // rows of the group list, in order
     std::vector<FaxRecipient*> shown;     // rows of the person list, in order
     std::string allName;
-    // What a keystroke needs of each candidate, made once when the picker opens: the
-    // searched fields (last name, first name, fax number and its label) case folded, and
-    // its place in each order of the person list, so that a refill compares numbers. Kept
-    // in the order of "All", which each group's list follows, so a refill reads them front
-    // to back; the places of the shown rows are copied beside them for the sort. The
-    // folded texts lie back to back in one buffer: a keystroke after the list was drawn
-    // reads them from memory, not from a heap block per field.
+    // What a refill needs of each candidate: its place in each order of the person list,
+    // made when the picker opens, so that a refill compares numbers; and the searched
+    // fields (last name, first name, fax number and its label) case folded, made at the
+    // first search (a picker used without searching never folds them). Kept in the order
+    // of "All", which each group's list follows, so a refill reads them front to back; the
+    // places of the shown rows are copied beside them for the sort. The folded texts lie
+    // back to back in one buffer: a keystroke after the list was drawn reads them from
+    // memory, not from a heap block per field.
     struct Keys {
+        const FaxRecipient* candidate = nullptr;
         std::array<std::uint32_t, 4> at{}, length{};  // in searchText; an absent field is empty
         std::array<std::uint32_t, 2> places{};        // by name, by fax number
         bool startsWith(const std::u16string& text, std::u16string_view needle) const {
@@ -79,6 +81,7 @@ struct _PickerContext {
     };
     std::vector<Keys> keys;
     std::u16string searchText;
+    bool searchKeysMade = false;
     std::map<std::string, std::vector<std::uint32_t>> groupKeys;  // indices into keys, in the order of candidates
     std::vector<std::array<std::uint32_t, 2>> shownPlaces;         // in the order of shown
 
@@ -89,6 +92,21 @@ struct _PickerContext {
         return dynamic_cast<ui::DataBrowser*>(window->findControl(ui::ControlID{FourCC("TPDE"), kPersons}));
     }
     ui::Control* search() const { return window->findControl(ui::ControlID{FourCC("TPDE"), kSearch}); }
+    void makeSearchKeys() {
+        if (searchKeysMade) return;
+        searchKeysMade = true;
+        for (Keys& k : keys) {
+            const FaxField fields[] = {k.candidate->lastName(), k.candidate->firstName(), k.candidate->faxNumber(),
+                                       k.candidate->faxNumberLabel()};
+            for (std::size_t i = 0; i < 4; ++i)
+                if (fields[i]) {
+                    const std::u16string f = folded(*fields[i]);
+                    k.at[i] = std::uint32_t(searchText.size());
+                    k.length[i] = std::uint32_t(f.size());
+                    searchText += f;
+                }
+        }
+    }
     std::vector<std::string> selectedGroups() const {
         std::vector<std::string> out;
         if (ui::DataBrowser* g = groups())
@@ -133,6 +151,7 @@ void UpdatePersonBrowser(_PickerContext& ctx) {
     if (selected.size() == 1) {
         const std::string search = ctx.search() ? ctx.search()->text() : std::string();
         const std::u16string needle = folded(search);
+        if (!search.empty()) ctx.makeSearchKeys();
         const auto& members = ctx.candidates[selected.front()];
         const auto& keys = ctx.groupKeys[selected.front()];
         for (std::size_t i = 0; i < members.size() && i < keys.size(); ++i) {
@@ -289,15 +308,7 @@ std::int32_t RunModalFaxABPicker(const Bundle* bundle, FaxRecipientList& list) {
                 aligned.push_back(it->second);
                 if (!added) continue;
                 distinct.emplace_back(c.get(), it->second);
-                auto& keys = ctx.keys.emplace_back();
-                const FaxField fields[] = {c->lastName(), c->firstName(), c->faxNumber(), c->faxNumberLabel()};
-                for (std::size_t i = 0; i < 4; ++i)
-                    if (fields[i]) {
-                        const std::u16string f = folded(*fields[i]);
-                        keys.at[i] = std::uint32_t(ctx.searchText.size());
-                        keys.length[i] = std::uint32_t(f.size());
-                        ctx.searchText += f;
-                    }
+                ctx.keys.emplace_back().candidate = c.get();
             }
         }
     }

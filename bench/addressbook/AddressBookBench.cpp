@@ -383,17 +383,22 @@ int main(int argc, char** argv) {
     print("bare select", select);
     ratio("picker / select", pick, select, 3);
     // The whole open as a person waits for it: the window, the candidates and the list's
-    // orders, until the picker's event loop first runs.
-    std::vector<double> openMs;
+    // orders, until the picker's event loop first runs; in turns with the bare SELECT, so a
+    // change of the machine's load slows both alike.
+    std::vector<double> openMs, selectMs;
     for (int i = 0; i < 12; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
+        auto t0 = std::chrono::steady_clock::now();
         insidePicker(*bundle, [&] {
             if (i > 0) openMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         });
+        t0 = std::chrono::steady_clock::now();
+        bareSelect(shared->path(), rows, byGroup);
+        if (i > 0) selectMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    const Stats open = summarize(openMs);
+    const Stats open = summarize(openMs), selectInTurns = summarize(selectMs);
     print("picker window open", open);
-    ratio("picker open / select", open, select, 3);
+    print("bare select in turns", selectInTurns);
+    ratio("picker open / select", open, selectInTurns, 3);
 
     // Search keystrokes, the model alone: typing "0" and the cancel button.
     Stats narrow{}, cancel{};
