@@ -649,6 +649,27 @@ TEST_F(QtFrontEndTest, MenusShowAsTheModelHasThem) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(actions[i]->isChecked(), i + 1 == chosen) << "item " << i + 1;
         EXPECT_GE(popup->menu()->minimumWidth(), popup->width());
     }
+
+    // A menu taller than the screen scrolls in one column (it filled the screen with
+    // columns of a few hundred region names).
+    auto many = ui::Menu::create("many");
+    for (int i = 1; i <= 300; ++i) {
+        ui::MenuItem item;
+        item.title = "Region " + std::to_string(i);
+        item.value = i;
+        many->append(item);
+    }
+    controls[ControlKind::PopupButton]->setMenu(many);
+    controls[ControlKind::PopupButton]->setMaximum(300);
+    QMenu* menu = popup->menu();
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 300);
+    EXPECT_TRUE(menu->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, menu));
+    menu->popup(popup->mapToGlobal(QPoint(0, 0)));
+    const QRect screen = menu->screen()->availableGeometry();
+    EXPECT_LE(menu->height(), screen.height());
+    EXPECT_LT(menu->width(), 2 * menu->fontMetrics().horizontalAdvance("Region 300") + 100);
+    menu->hide();
 }
 
 // Dialogs opened over the window: where they open, where the keyboard goes after them,

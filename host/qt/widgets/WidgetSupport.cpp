@@ -122,6 +122,9 @@ private:
 }  // namespace
 
 void attachMenu(QMenu* qmenu, Control& control, WidgetHost& host) {
+    // A menu taller than the screen scrolls in one column, as a long list of countries
+    // should, instead of opening as columns across the screen; its submenus too.
+    qmenu->setStyleSheet("QMenu { menu-scrollable: 1; }");
     QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu, &control, &host] {
         if (!control.menu()) return;
         ui::sendMenuEnableItems(*control.menu(), control);
